@@ -1,0 +1,41 @@
+#include "platform/mci/mciSendString.h"
+
+#include "platform/mci/RealService.h"
+
+namespace platform {
+namespace {
+
+MciFunction& replacement() {
+    static MciFunction f;
+    return f;
+}
+
+} // namespace
+
+quint32 mciSendString(const QString& command, QString& reply, quint32 replyLength,
+                      quintptr callback) {
+    if (const auto& f = replacement())
+        return f(command, reply, replyLength, callback);
+    return mci::realService().send(command, reply, replyLength, callback);
+}
+
+MciFunction setMciService(MciFunction service) {
+    return std::exchange(replacement(), std::move(service));
+}
+
+void warmUpMciService() {
+    mci::realService().warmUp();
+}
+
+void writeMciReply(QString& reply, quint32 replyLength, const QString& text) {
+    if (replyLength == 0)
+        return;
+    const qsizetype n = std::min<qsizetype>(text.size(), qsizetype(replyLength) - 1);
+    if (reply.size() < n + 1)
+        reply.resize(n + 1, QLatin1Char(' '));
+    for (qsizetype i = 0; i < n; ++i)
+        reply[i] = text[i];
+    reply[n] = QChar(0);
+}
+
+} // namespace platform

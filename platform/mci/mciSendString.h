@@ -1,0 +1,35 @@
+#pragma once
+// The media control command-string service, as the player sees it: one
+// function taking a command text and answering with a 32-bit code.
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+namespace platform {
+
+// Classic MCI error numbers the program and its tests name.
+inline constexpr quint32 MCIERR_INVALID_DEVICE_NAME = 263;
+
+// reply: the caller's buffer. A reply text is written at its start and ended
+// with a NUL; what stands behind it is left as it was. replyLength counts the
+// characters the service may write, NUL included; 0 means no reply wanted.
+quint32 mciSendString(const QString& command, QString& reply, quint32 replyLength,
+                      quintptr callback);
+
+using MciFunction = std::function<quint32(const QString& command, QString& reply,
+                                          quint32 replyLength, quintptr callback)>;
+
+// Puts another service in place of the real one (tests); an empty function
+// brings the real one back. Returns the one that was in place.
+MciFunction setMciService(MciFunction service);
+
+// Starts the real service's slow preparations (SoundFont loading) in the
+// background, so that the first play does not wait for them.
+void warmUpMciService();
+
+// Writes text as a reply: at most replyLength - 1 characters and a NUL, at
+// the start of reply, keeping the rest of the buffer.
+void writeMciReply(QString& reply, quint32 replyLength, const QString& text);
+
+} // namespace platform
