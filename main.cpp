@@ -1,6 +1,19 @@
+#include "core/modMain.h"
+#include "platform/forms/App.h"
+#include "platform/mci/mciSendString.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    platform::Application yrne;
+    QObject::connect(&yrne, &platform::Application::ended, &app, &QCoreApplication::quit);
+    if (!yrne.PrevInstance())
+        platform::warmUpMciService();
+    if (!modMain::Main())
+        return 0;
+    const int rc = QApplication::exec();
+    // Windows unloaded from inside their own handlers go now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return rc;
 }

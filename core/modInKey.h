@@ -1,0 +1,14 @@
+#pragma once
+// The commands that the windows' buttons and keys run.
+
+#include <QString>
+
+namespace modInKey {
+
+void CmdStart(const QString& FormTag);
+void CmdExit();
+void CmdMini(const QString& FormTag);
+void CmdHelp();
+void CmdList();
+
+} // namespace modInKey

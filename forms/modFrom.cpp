@@ -1,0 +1,117 @@
+#include "forms/modFrom.h"
+
+#include "core/modMain.h"
+#include "forms/Forms.h"
+#include "forms/frmMain.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/VbError.h"
+#include "platform/settings/Settings.h"
+#include "platform/win32/Win32.h"
+
+namespace modFrom {
+namespace {
+
+QString setting(const QString& section, const QString& key, const QString& fallback = {}) {
+    return platform::GetSetting(platform::App().Title, section, key, fallback);
+}
+
+// A stored size that is no usable number gives way to the default.
+float storedSize(const QString& key, int fallback) {
+    try {
+        const float v =
+            platform::CSng(setting(QStringLiteral("Position"), key, QString::number(fallback)));
+        return v > 0 ? v : float(fallback);
+    } catch (const platform::VbError&) {
+        return float(fallback);
+    }
+}
+
+float storedPlace(const QString& key) {
+    return platform::CSng(setting(QStringLiteral("Position"), key));
+}
+
+void centre(platform::Form& f) {
+    const platform::Application& app = platform::App();
+    f.setLeft((app.ScreenWidth() - f.Width()) / 2);
+    f.setTop((app.ScreenHeight() - f.Height()) / 2);
+}
+
+struct Placement {
+    QString widthKey;
+    int widthDefault;
+    QString heightKey;
+    int heightDefault;
+    QString leftKey;
+    QString topKey;
+    // What a place that is missing or no number leads to.
+    bool centreWhenMissing;
+};
+
+// Left and Top are trapped one by one: a missing or non-numeric place is
+// recovered and the next step runs; any other failure is reported and ends
+// the placement.
+void place(platform::Form& f, const Placement& p) {
+    f.setWidth(storedSize(p.widthKey, p.widthDefault));
+    f.setHeight(storedSize(p.heightKey, p.heightDefault));
+    const std::pair<QString, void (platform::Form::*)(float)> steps[] = {
+        {p.leftKey, &platform::Form::setLeft}, {p.topKey, &platform::Form::setTop}};
+    for (const auto& [key, set] : steps) {
+        try {
+            (f.*set)(storedPlace(key));
+        } catch (const platform::VbError& e) {
+            if (e.Number() != platform::vbErrTypeMismatch) {
+                platform::MsgBox(QStringLiteral("言迷のエラー発動 !!"), platform::vbExclamation,
+                                 QStringLiteral("エラー"));
+                return;
+            }
+            if (p.centreWhenMissing)
+                centre(f);
+        }
+    }
+}
+
+} // namespace
+
+void InitMainForm() {
+    frmMain& f = form<frmMain>();
+    platform::DeleteMenu(platform::GetSystemMenu(&f, 0), platform::SC_CLOSE,
+                         platform::MF_BYCOMMAND);
+    f.setCaption(platform::App().ProductName);
+    LoadFormPosition(QStringLiteral("Main"));
+    f.cbtOpen.setCaption(QStringLiteral("開く(&O)"));
+    f.cbtStart.setCaption(QStringLiteral("再生(&S)"));
+    f.cbtSetup.setCaption(QStringLiteral("設定(&E)"));
+    f.cbtAbout.setCaption(QStringLiteral("ﾊﾞｰｼﾞｮﾝ(&A)"));
+    f.cbtHelp.setCaption(QStringLiteral("ﾍﾙﾌﾟ(&C)"));
+    f.cbtMini.setCaption(QStringLiteral("最小化(&M)"));
+    f.cbtList.setCaption(QStringLiteral("順番(&L)"));
+    f.cbtExit.setCaption(QStringLiteral("終了(&X)"));
+    LoadPlayFile();
+    f.pnlDIRName.setCaption(QStringLiteral("ﾌｫﾙﾀﾞ"));
+    f.pnlFileName.setCaption(QStringLiteral("ﾌｧｲﾙ"));
+    f.pnlTimeName.setCaption(QStringLiteral("時間"));
+    f.pnlDayTime.setCaption(platform::DateTimeText(platform::App().services.now()));
+}
+
+void LoadFormPosition(const QString& FormTag) {
+    if (FormTag == QLatin1String("Main"))
+        place(form<frmMain>(), {QStringLiteral("MainWith"), 5190, QStringLiteral("MainHeight"),
+                                2660, QStringLiteral("MainLeft"), QStringLiteral("MainTop"), true});
+}
+
+void SwitchMiniWindow(const QString& FormTag) {
+    if (FormTag != QLatin1String("Main"))
+        return;
+    // The mini window that stands in for a minimised main window comes with
+    // its own window; until then the main window's state changes nothing.
+}
+
+void LoadPlayFile() {
+    const QString stored = setting(QStringLiteral("MusicFile"), QStringLiteral("PlayFile"));
+    modMain::CurrentFile =
+        stored.isEmpty() ? modMain::GetWindowsDir() + QStringLiteral("/MEDIA/Canyon.mid") : stored;
+    modMain::ShowFileName();
+}
+
+} // namespace modFrom

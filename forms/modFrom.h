@@ -1,0 +1,16 @@
+#pragma once
+// Setting up and placing the windows.
+
+#include <QString>
+
+namespace modFrom {
+
+void InitMainForm();
+// Sizes and places the window that FormTag names from the settings store.
+void LoadFormPosition(const QString& FormTag);
+// Keeps the mini window in step with the main window's state.
+void SwitchMiniWindow(const QString& FormTag);
+// Chooses the start-up file and shows it.
+void LoadPlayFile();
+
+} // namespace modFrom

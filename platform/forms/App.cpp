@@ -1,0 +1,121 @@
+#include "platform/forms/App.h"
+
+#include "platform/forms/Fonts.h"
+#include "platform/forms/KeyPreview.h"
+#include "platform/forms/SysColor.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTimer>
+
+namespace platform {
+namespace {
+
+Application* current = nullptr;
+
+// The classic grey look the windows were drawn for.
+void applyClassicLook(QApplication& app) {
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(style);
+    QPalette p = app.palette();
+    p.setColor(QPalette::Window, GetSysColor(COLOR_BTNFACE));
+    p.setColor(QPalette::Button, GetSysColor(COLOR_BTNFACE));
+    p.setColor(QPalette::WindowText, GetSysColor(COLOR_BTNTEXT));
+    p.setColor(QPalette::ButtonText, GetSysColor(COLOR_BTNTEXT));
+    p.setColor(QPalette::Light, GetSysColor(COLOR_BTNHIGHLIGHT));
+    p.setColor(QPalette::Midlight, GetSysColor(COLOR_3DLIGHT));
+    p.setColor(QPalette::Mid, GetSysColor(COLOR_BTNSHADOW));
+    p.setColor(QPalette::Dark, GetSysColor(COLOR_BTNSHADOW));
+    p.setColor(QPalette::Shadow, GetSysColor(COLOR_3DDKSHADOW));
+    p.setColor(QPalette::Highlight, GetSysColor(COLOR_HIGHLIGHT));
+    p.setColor(QPalette::HighlightedText, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    p.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    p.setColor(QPalette::ToolTipText, GetSysColor(COLOR_BTNTEXT));
+    QApplication::setPalette(p);
+    QApplication::setFont(VbFont(QStringLiteral("ＭＳ ゴシック"), 9));
+}
+
+} // namespace
+
+Application::Application(Services s) : services(std::move(s)), Forms([this] { checkEnded(); }) {
+    Q_ASSERT(!current);
+    current = this;
+    installFontSubstitutes();
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        app->setQuitOnLastWindowClosed(false);
+        app->installEventFilter(new KeyPreviewFilter(this));
+        applyClassicLook(*app);
+    }
+}
+
+Application::~Application() {
+    Forms.clear();
+    current = nullptr;
+}
+
+void Application::checkEnded() {
+    // The program ends once control is back in the event loop, no command is
+    // running and every window is still unloaded.
+    QTimer::singleShot(0, this, [this] {
+        if (Forms.count() == 0 && commands_ == 0)
+            emit ended();
+    });
+}
+
+void Application::endCommand() {
+    if (--commands_ == 0 && Forms.count() == 0)
+        checkEnded();
+}
+
+Application* AppIfAny() {
+    return current;
+}
+
+Application& App() {
+    Q_ASSERT(current);
+    return *current;
+}
+
+QString Application::Path() const {
+    return QCoreApplication::applicationDirPath();
+}
+
+namespace {
+
+double screenDpi(const Services& s, bool horizontal) {
+    if (s.dpi)
+        return *s.dpi;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
+    return 96;
+}
+
+QSize screenPixels(const Services& s) {
+    if (s.screenPixels)
+        return *s.screenPixels;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->geometry().size();
+    return {800, 600};
+}
+
+} // namespace
+
+double Application::TwipsPerPixelX() const {
+    return 1440.0 / screenDpi(services, true);
+}
+
+double Application::TwipsPerPixelY() const {
+    return 1440.0 / screenDpi(services, false);
+}
+
+float Application::ScreenWidth() const {
+    return float(screenPixels(services).width() * TwipsPerPixelX());
+}
+
+float Application::ScreenHeight() const {
+    return float(screenPixels(services).height() * TwipsPerPixelY());
+}
+
+} // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/forms/Control.h"
+
+#include <QPushButton>
+
+namespace platform {
+
+// A push button; "&" in its caption marks the access key.
+class CommandButton : public Control<QPushButton> {
+    Q_OBJECT
+public:
+    explicit CommandButton(QWidget* container = nullptr);
+
+    QString Caption() const { return text(); }
+    void setCaption(const QString& caption) { setText(caption); }
+};
+
+} // namespace platform

@@ -1,0 +1,116 @@
+#pragma once
+// A top-level window as the program's windows expect one: geometry in twips
+// for the outer rectangle, a caption, a window state, a mouse pointer, key
+// preview, modal and modeless display, and load/unload/resize/key handlers.
+
+#include <QMargins>
+#include <QRectF>
+#include <QWidget>
+
+namespace platform {
+
+inline constexpr int vbModeless = 0;
+inline constexpr int vbModal = 1;
+
+inline constexpr int vbNormal = 0;
+inline constexpr int vbMinimized = 1;
+inline constexpr int vbMaximized = 2;
+
+inline constexpr int vbDefault = 0;
+inline constexpr int vbHourglass = 11;
+inline constexpr int vbArrowHourglass = 13;
+
+inline constexpr int vbBSNone = 0;
+inline constexpr int vbFixedSingle = 1;
+inline constexpr int vbFixedDialog = 3;
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    Form();
+    ~Form() override;
+
+    float Left() const { return float(twips_.x()); }
+    float Top() const { return float(twips_.y()); }
+    float Width() const { return float(twips_.width()); }
+    float Height() const { return float(twips_.height()); }
+    void setLeft(float v);
+    void setTop(float v);
+    void setWidth(float v);
+    void setHeight(float v);
+
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString& text) { setWindowTitle(text); }
+
+    int WindowState() const;
+    void setWindowState(int state);
+
+    int MousePointer() const { return mousePointer_; }
+    void setMousePointer(int pointer);
+
+    void Show(int modal = vbModeless);
+    void Hide();
+    // Paints the window now.
+    void Refresh();
+
+    // The window's key handler sees every character before its controls.
+    bool KeyPreview = false;
+
+    // Design properties, set by a window's constructor.
+    void setBorderStyle(int style);
+    void setMinButton(bool on);
+    void setMaxButton(bool on);
+    void setControlBox(bool on);
+    void setShowInTaskbar(bool on);
+    // The client area at design; the outer size follows from the border.
+    void setDesignClientSize(float width, float height);
+
+    // Removes the Close item: no close button, and a close request from the
+    // window manager is refused.
+    void removeCloseItem();
+    bool hasCloseItem() const { return controlBox_ && !closeRemoved_; }
+
+    // Runs the key handler for one character as key preview does; returns
+    // the character the focused control is to receive (0: none).
+    qint16 previewKey(qint16 keyAscii);
+
+signals:
+    void unloaded();
+    void hidden();
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_Unload(qint16& cancel) { Q_UNUSED(cancel) }
+    virtual void Form_Resize() {}
+    virtual void Form_KeyPress(qint16& keyAscii) { Q_UNUSED(keyAscii) }
+
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class FormRegistry;
+    void runLoad();
+    bool runUnload();
+    void applyGeometry();
+    void updateFlags();
+    QMargins frameMargins() const;
+
+    QRectF twips_;
+    QMargins appliedMargins_;
+    int mousePointer_ = vbDefault;
+    int borderStyle_ = vbFixedSingle;
+    bool minButton_ = true;
+    bool maxButton_ = true;
+    bool controlBox_ = true;
+    bool closeRemoved_ = false;
+    bool showInTaskbar_ = true;
+    bool unloading_ = false;
+    bool applying_ = false;
+    bool shownOnce_ = false;
+};
+
+} // namespace platform

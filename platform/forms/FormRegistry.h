@@ -1,0 +1,57 @@
+#pragma once
+// The loaded windows. A window exists at most once: referring to one that is
+// not loaded loads it (its load handler runs, it is not shown); unloading
+// runs its unload handler and destroys it, and the next reference loads a
+// fresh one in its design state.
+
+#include <QMargins>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
+namespace platform {
+
+class Form;
+
+class FormRegistry {
+public:
+    explicit FormRegistry(std::function<void()> onLastUnloaded);
+    ~FormRegistry();
+    FormRegistry(const FormRegistry&) = delete;
+    FormRegistry& operator=(const FormRegistry&) = delete;
+
+    template <class F> F& get() {
+        if (Form* f = find(typeid(F)))
+            return static_cast<F&>(*f);
+        auto owned = std::make_unique<F>();
+        F& f = *owned;
+        load(typeid(F), std::move(owned));
+        return f;
+    }
+    template <class F> bool isLoaded() const { return find(typeid(F)) != nullptr; }
+    template <class F> void unload() {
+        if (Form* f = find(typeid(F)))
+            unload(*f);
+    }
+
+    void unload(Form& form);
+    int count() const { return int(forms_.size()); }
+    // Destroys every window still loaded (end of the program).
+    void clear();
+
+    // The window manager's frame, as last seen on a framed window; used to
+    // size windows before they are first framed.
+    QMargins frameEstimate() const { return frameEstimate_; }
+    void setFrameEstimate(QMargins m) { frameEstimate_ = m; }
+
+private:
+    Form* find(std::type_index type) const;
+    void load(std::type_index type, std::unique_ptr<Form> form);
+
+    std::unordered_map<std::type_index, std::unique_ptr<Form>> forms_;
+    std::function<void()> onLastUnloaded_;
+    QMargins frameEstimate_;
+};
+
+} // namespace platform

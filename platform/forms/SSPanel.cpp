@@ -1,0 +1,48 @@
+#include "platform/forms/SSPanel.h"
+
+#include "platform/forms/SysColor.h"
+
+#include <QPainter>
+
+namespace platform {
+
+SSPanel::SSPanel(QWidget* container)
+    : Control<QWidget>(container), back_(GetSysColor(COLOR_BTNFACE)),
+      fore_(GetSysColor(COLOR_BTNTEXT)) {}
+
+void SSPanel::setCaption(const QString& caption) {
+    // The clock rewrites its caption on every tick; only a change is drawn.
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    update();
+}
+
+void SSPanel::setBackColor(const QColor& color) {
+    back_ = color;
+    update();
+}
+
+void SSPanel::setForeColor(const QColor& color) {
+    fore_ = color;
+    update();
+}
+
+void SSPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, back_);
+    p.setPen(GetSysColor(COLOR_BTNHIGHLIGHT));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(GetSysColor(COLOR_BTNSHADOW));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    if (caption_.isEmpty())
+        return;
+    p.setPen(fore_);
+    p.setFont(font());
+    p.drawText(r.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextSingleLine, caption_);
+}
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/forms/Control.h"
+
+#include <QColor>
+#include <QWidget>
+
+namespace platform {
+
+// A three-dimensional panel: a raised bevel, a background colour, and a
+// caption centred in it. It may hold other controls.
+class SSPanel : public Control<QWidget> {
+    Q_OBJECT
+public:
+    explicit SSPanel(QWidget* container = nullptr);
+
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    void setBackColor(const QColor& color);
+    void setForeColor(const QColor& color);
+    QColor BackColor() const { return back_; }
+    QColor ForeColor() const { return fore_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString caption_;
+    QColor back_;
+    QColor fore_;
+};
+
+} // namespace platform

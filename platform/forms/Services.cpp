@@ -1,0 +1,55 @@
+#include "platform/forms/Services.h"
+
+#include "platform/forms/App.h"
+#include "platform/forms/Form.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace platform {
+namespace {
+
+int showMessageBox(const MsgBoxCall& call) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (call.buttons & 0x70) {
+    case 16:
+        icon = QMessageBox::Critical;
+        break;
+    case 32:
+        icon = QMessageBox::Question;
+        break;
+    case 48:
+        icon = QMessageBox::Warning;
+        break;
+    case 64:
+        icon = QMessageBox::Information;
+        break;
+    default:
+        break;
+    }
+    QMessageBox box(icon, call.title, call.prompt, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return 1;
+}
+
+// No viewer is installed for the help file yet: say plainly that it cannot
+// be opened, as a help system does for a file it cannot find.
+int noHelpViewer(Form*, const QString& helpFile, quint32, quintptr) {
+    MsgBoxCall call{QStringLiteral("ヘルプ ファイル %1 を開けません。").arg(helpFile), 48,
+                    App().Title};
+    App().services.msgBox(call);
+    return 0;
+}
+
+} // namespace
+
+Services desktopServices() {
+    Services s;
+    s.msgBox = showMessageBox;
+    s.now = [] { return QDateTime::currentDateTime(); };
+    s.winHelp = noHelpViewer;
+    return s;
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// A run-time error with its classic number, for the few places where the
+// program traps failures and recovers in place.
+
+#include <QString>
+#include <exception>
+
+namespace platform {
+
+inline constexpr int vbErrOverflow = 6;
+inline constexpr int vbErrTypeMismatch = 13;
+inline constexpr int vbErrInvalidPropertyValue = 380;
+
+class VbError : public std::exception {
+public:
+    explicit VbError(int number) : number_(number) {}
+    int Number() const { return number_; }
+    const char* what() const noexcept override { return "run-time error"; }
+
+private:
+    int number_;
+};
+
+} // namespace platform

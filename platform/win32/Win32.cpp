@@ -1,0 +1,39 @@
+#include "platform/win32/Win32.h"
+
+#include "platform/forms/App.h"
+#include "platform/forms/Form.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+HMENU GetSystemMenu(HWND hWnd, int) {
+    return {hWnd};
+}
+
+int DeleteMenu(HMENU hMenu, quint32 uPosition, quint32 uFlags) {
+    if (!hMenu.window || uPosition != SC_CLOSE || uFlags != MF_BYCOMMAND)
+        return 0;
+    hMenu.window->removeCloseItem();
+    return 1;
+}
+
+int WinHelp(HWND hWnd, const QString& helpFile, quint32 wCommand, quintptr dwData) {
+    return App().services.winHelp(hWnd, helpFile, wCommand, dwData);
+}
+
+QString GetWindowsDirectory() {
+    // Beside the executable in a build tree or an unpacked copy; otherwise
+    // where it was installed.
+    const QString here = QCoreApplication::applicationDirPath();
+    if (QFileInfo::exists(here + QStringLiteral("/MEDIA")))
+        return here;
+    const QString installed = QStringLiteral(YRNE_DATADIR);
+    if (QFileInfo::exists(installed))
+        return installed;
+    return QDir::cleanPath(here + QStringLiteral("/../share/yrne"));
+}
+
+} // namespace platform
