@@ -1,0 +1,242 @@
+// The forms layer: load on reference, fresh reload, modal display, key
+// preview with write-back, twips, the Close item, and the end of the program.
+
+#include "forms/Forms.h"
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/Form.h"
+#include "platform/win32/Win32.h"
+#include "support/TestApp.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct Counts {
+    int loads = 0, unloads = 0, resizes = 0;
+    QList<qint16> keys;
+};
+
+// A window that records what happens to it.
+class frmProbe : public platform::Form {
+public:
+    frmProbe() {
+        edit.setGeometry(0, 0, 100, 20);
+        setDesignClientSize(3000, 1500);
+    }
+    static inline Counts* counts = nullptr;
+    QString state = QStringLiteral("design");
+    QLineEdit edit{this};
+    // What the key handler writes back for a key; absent: the key unchanged.
+    QHash<qint16, qint16> rewrite;
+
+protected:
+    void Form_Load() override {
+        ++counts->loads;
+        state = QStringLiteral("loaded");
+    }
+    void Form_Unload(qint16&) override { ++counts->unloads; }
+    void Form_Resize() override { ++counts->resizes; }
+    void Form_KeyPress(qint16& key) override {
+        counts->keys << key;
+        key = rewrite.value(key, key);
+    }
+};
+
+} // namespace
+
+class tst_forms : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        frmProbe::counts = &counts;
+        counts = {};
+    }
+    void referenceLoadsOnceWithoutShowing();
+    void unloadThenReferenceLoadsFresh();
+    void unloadDuringOwnUnloadIsIgnored();
+    void modalShowReturnsOnUnloadOrHide();
+    void keyPreviewWritesBack_data();
+    void keyPreviewWritesBack();
+    void twipsFollowDpi_data();
+    void twipsFollowDpi();
+    void absurdSizesSaturate();
+    void closeRefusedWithoutCloseItem();
+    void windowStateRaisesResize();
+    void programEndsWhenLastWindowUnloaded();
+
+private:
+    Counts counts;
+};
+
+void tst_forms::referenceLoadsOnceWithoutShowing() {
+    TestApp t;
+    frmProbe& a = form<frmProbe>();
+    frmProbe& b = form<frmProbe>();
+    QCOMPARE(&a, &b);
+    QCOMPARE(counts.loads, 1);
+    QCOMPARE(a.state, QStringLiteral("loaded"));
+    QVERIFY(!a.isVisible());
+    QVERIFY(isLoaded<frmProbe>());
+}
+
+void tst_forms::unloadThenReferenceLoadsFresh() {
+    TestApp t;
+    frmProbe& first = form<frmProbe>();
+    first.setCaption(QStringLiteral("changed"));
+    first.Show();
+    Unload<frmProbe>();
+    QCOMPARE(counts.unloads, 1);
+    QVERIFY(!isLoaded<frmProbe>());
+    Unload<frmProbe>(); // not loaded: nothing happens
+    QCOMPARE(counts.unloads, 1);
+    frmProbe& second = form<frmProbe>();
+    QCOMPARE(counts.loads, 2);
+    QVERIFY(second.Caption().isEmpty());
+    QVERIFY(!second.isVisible());
+}
+
+void tst_forms::unloadDuringOwnUnloadIsIgnored() {
+    TestApp t;
+    struct frmSelf : platform::Form {
+        int unloads = 0;
+        void Form_Unload(qint16&) override {
+            ++unloads;
+            Unload<frmSelf>(); // the exit command does this from inside
+        }
+    };
+    frmSelf& f = form<frmSelf>();
+    QPointer<frmSelf> watch(&f);
+    Unload<frmSelf>();
+    QCOMPARE(watch->unloads, 1);
+    flushUnloaded();
+    QVERIFY(watch.isNull());
+}
+
+void tst_forms::modalShowReturnsOnUnloadOrHide() {
+    for (bool unload : {true, false}) {
+        TestApp t;
+        frmProbe& f = form<frmProbe>();
+        QTimer::singleShot(0, [&] {
+            QVERIFY(f.isVisible());
+            QVERIFY(f.isModal());
+            unload ? Unload<frmProbe>() : f.Hide();
+        });
+        f.Show(platform::vbModal);
+        QCOMPARE(isLoaded<frmProbe>(), !unload);
+    }
+}
+
+void tst_forms::keyPreviewWritesBack_data() {
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<QChar>("typed");
+    QTest::addColumn<QChar>("rewritten"); // 0: consumed
+    QTest::addColumn<QString>("received");
+    QTest::newRow("upper-cased") << true << QChar('s') << QChar('S') << "S";
+    QTest::newRow("unchanged") << true << QChar('x') << QChar('x') << "x";
+    QTest::newRow("consumed") << true << QChar('q') << QChar(0) << "";
+    QTest::newRow("preview off") << false << QChar('s') << QChar('S') << "s";
+}
+
+void tst_forms::keyPreviewWritesBack() {
+    QFETCH(bool, preview);
+    QFETCH(QChar, typed);
+    QFETCH(QChar, rewritten);
+    QFETCH(QString, received);
+    TestApp t;
+    frmProbe& f = form<frmProbe>();
+    f.KeyPreview = preview;
+    f.rewrite.insert(qint16(typed.unicode()), qint16(rewritten.unicode()));
+    f.Show();
+    f.edit.setFocus();
+    QTest::keyClicks(&f.edit, QString(typed));
+    QCOMPARE(f.edit.text(), received);
+    QCOMPARE(counts.keys.size(), preview ? 1 : 0); // seen once, not again by the parent
+}
+
+void tst_forms::twipsFollowDpi_data() {
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<QSize>("buttonPx");
+    QTest::addColumn<QPoint>("buttonAt");
+    QTest::newRow("96 dpi") << 96.0 << QSize(65, 25) << QPoint(4, 100);
+    QTest::newRow("144 dpi") << 144.0 << QSize(98, 38) << QPoint(6, 150);
+}
+
+void tst_forms::twipsFollowDpi() {
+    QFETCH(double, dpi);
+    QFETCH(QSize, buttonPx);
+    QFETCH(QPoint, buttonAt);
+    TestApp t(dpi);
+    frmProbe& f = form<frmProbe>();
+    platform::CommandButton b(&f);
+    b.Move(60, 1500, 975, 375);
+    QCOMPARE(b.size(), buttonPx);
+    QCOMPARE(b.pos(), buttonAt);
+    QCOMPARE(b.Width(), 975.f);
+    f.setWidth(5190);
+    f.setHeight(2660);
+    f.setLeft(3405);
+    f.setTop(3170);
+    const double tpp = 1440 / dpi;
+    QCOMPARE(f.width(), qRound(5190 / tpp)); // no frame offscreen: outer == client
+    QCOMPARE(f.pos(), QPoint(qRound(3405 / tpp), qRound(3170 / tpp)));
+    QCOMPARE(f.Left(), 3405.f); // read back as set
+    QCOMPARE(t.app().ScreenWidth(), float(800 * tpp));
+}
+
+void tst_forms::absurdSizesSaturate() {
+    TestApp t;
+    frmProbe& f = form<frmProbe>();
+    f.setWidth(3e38f);
+    f.setLeft(-3e38f);
+    QVERIFY(f.width() > 0);
+    QCOMPARE(f.Width(), 3e38f);
+}
+
+void tst_forms::closeRefusedWithoutCloseItem() {
+    TestApp t;
+    QCloseEvent request;
+    form<frmProbe>().Show(); // with its Close item, a close request unloads
+    QCoreApplication::sendEvent(&form<frmProbe>(), &request);
+    QVERIFY(!isLoaded<frmProbe>());
+
+    frmProbe& f = form<frmProbe>();
+    f.Show();
+    QVERIFY(f.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(platform::DeleteMenu(platform::GetSystemMenu(&f, 0), platform::SC_CLOSE,
+                                 platform::MF_BYCOMMAND));
+    QVERIFY(!(f.windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(f.isVisible());
+    QCoreApplication::sendEvent(&f, &request);
+    QVERIFY(isLoaded<frmProbe>());
+    QCOMPARE(counts.unloads, 1);
+}
+
+void tst_forms::windowStateRaisesResize() {
+    TestApp t;
+    frmProbe& f = form<frmProbe>();
+    f.Show();
+    QCOMPARE(counts.resizes, 1); // the first show
+    f.setWindowState(platform::vbMinimized);
+    QCOMPARE(f.WindowState(), platform::vbMinimized);
+    f.setWindowState(platform::vbNormal);
+    QCOMPARE(f.WindowState(), platform::vbNormal);
+    QCOMPARE(counts.resizes, 3);
+}
+
+void tst_forms::programEndsWhenLastWindowUnloaded() {
+    TestApp t;
+    struct frmOther : platform::Form {};
+    form<frmProbe>();
+    form<frmOther>();
+    Unload<frmProbe>();
+    QTest::qWait(5);
+    QCOMPARE(t.ended, 0);
+    Unload<frmOther>();
+    QTRY_COMPARE(t.ended, 1);
+}
+
+QTEST_MAIN(tst_forms)
+#include "tst_forms.moc"

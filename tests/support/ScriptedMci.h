@@ -1,0 +1,32 @@
+#pragma once
+// A command-string service for tests: records every command, keeps which
+// aliases are open, and answers mode queries from a script.
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ScriptedMci {
+public:
+    ScriptedMci();
+    ~ScriptedMci();
+    ScriptedMci(const ScriptedMci&) = delete;
+    ScriptedMci& operator=(const ScriptedMci&) = delete;
+
+    QStringList commands;
+    // Paths (as they stand in the open command) whose open fails.
+    QSet<QString> unopenable;
+    // Replies to "status <alias> mode", taken in turn; "playing" once used up.
+    QHash<QString, QStringList> modes;
+    // Runs after each status query with the number of queries so far.
+    std::function<void(int)> onStatus;
+    int statusQueries = 0;
+
+    bool isOpen(const QString& alias) const { return open_.contains(alias); }
+
+private:
+    quint32 send(const QString& command, QString& reply, quint32 replyLength);
+    QSet<QString> open_;
+};

@@ -1,0 +1,39 @@
+#include "support/TestApp.h"
+
+#include "core/modMCI.h"
+#include "core/modMain.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+TestApp::TestApp(double dpi, QSize screen) {
+    modMain::CurrentFile.clear();
+    modMain::PlayFlag = 0;
+    modMain::QuitFlag = 0;
+    modMCI::LoopFlag = 0;
+    platform::Services s = platform::desktopServices();
+    s.msgBox = [this](const platform::MsgBoxCall& call) {
+        boxes << call;
+        if (onBox)
+            onBox(call);
+        return 1;
+    };
+    s.now = [this] { return now; };
+    s.winHelp = [this](platform::Form* owner, const QString& file, quint32 command, quintptr data) {
+        helps << HelpCall{owner, file, command, data};
+        return 1;
+    };
+    s.dpi = dpi;
+    s.screenPixels = screen;
+    app_ = std::make_unique<platform::Application>(std::move(s));
+    QObject::connect(app_.get(), &platform::Application::ended, [this] { ++ended; });
+}
+
+TestApp::~TestApp() {
+    app_.reset();
+    flushUnloaded();
+}
+
+void flushUnloaded() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
