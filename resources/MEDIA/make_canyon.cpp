@@ -242,7 +242,7 @@ std::vector<Note> strings(const std::vector<Span>& spans) {
     std::vector<Note> notes;
     std::map<int, int> sounding; // key -> tick it began
     auto release = [&](int key, int began, int end) {
-        notes.push_back({began, end - began, key, 50});
+        notes.push_back({began, end - began, key, 56});
     };
     for (const auto& span : spans) {
         const bool phraseStart = span.tick % (kBarsPerPhrase * kBar) == 0;
@@ -272,7 +272,7 @@ std::vector<Note> guitar(const std::vector<Span>& spans) {
             const int key =
                 span.keys[static_cast<std::size_t>(kPicking[static_cast<std::size_t>(i)])];
             notes.push_back({span.tick + at, std::min(2 * eighth, span.length - at), key,
-                             accent((span.tick + at) % kBar, 72, 58)});
+                             accent((span.tick + at) % kBar, 80, 64)});
         }
     }
     return notes;
@@ -286,7 +286,7 @@ std::vector<Note> percussion() {
             for (std::size_t i = 0; i < drum.hits.size(); ++i)
                 if (drum.hits[i] != '.')
                     notes.push_back({static_cast<int>(bar) * kBar + static_cast<int>(i) * eighth,
-                                     eighth / 2, drum.key, drum.hits[i] == 'x' ? 70 : 46});
+                                     eighth / 2, drum.key, drum.hits[i] == 'x' ? 78 : 52});
     return notes;
 }
 
@@ -388,11 +388,11 @@ Bytes track(std::vector<Event> evs, int end) {
 Bytes song() {
     const auto spans = chordSpans();
     const std::array parts = {
-        Part{"Flute", 0, 73, 112, 76, 64, line(kMelody, "melody", 92, 80)},
-        Part{"Nylon Guitar", 1, 24, 110, 44, 48, guitar(spans)},
-        Part{"Strings", 2, 48, 58, 64, 80, strings(spans)},
-        Part{"Acoustic Bass", 3, 32, 100, 60, 24, line(kBass, "bass", 88, 74)},
-        Part{"Percussion", 9, 0, 90, 70, 40, percussion()},
+        Part{"Flute", 0, 73, 127, 76, 64, line(kMelody, "melody", 100, 88)},
+        Part{"Nylon Guitar", 1, 24, 125, 44, 48, guitar(spans)},
+        Part{"Strings", 2, 48, 66, 64, 80, strings(spans)},
+        Part{"Acoustic Bass", 3, 32, 114, 60, 24, line(kBass, "bass", 98, 82)},
+        Part{"Percussion", 9, 0, 102, 70, 40, percussion()},
     };
     const int end = static_cast<int>(kHarmony.size()) * kBar;
 
