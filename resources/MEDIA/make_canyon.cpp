@@ -31,30 +31,17 @@ constexpr int kBarsPerPhrase = 4;
 // Form: A (bars 1-4), A' (5-8), B (9-12), A'' (13-16). A'' closes on C7, which
 // leads back to the Fmaj7 of bar 1 when the player starts the next round.
 
-constexpr std::array<std::string_view, 16> kHarmony = {
-    // A
-    "Fmaj7",
-    "Am7",
-    "Bbmaj7",
-    "Gm7 C7",
-    // A'
-    "Fmaj7",
-    "Am7",
-    "Bbmaj7",
-    "C7 F",
-    // B
-    "Dm7",
-    "Bbmaj7",
-    "Gm7",
-    "C7sus4 C7",
-    // A''
-    "Fmaj7",
-    "Am7",
-    "Bbmaj7",
-    "Gm7 C7",
+constexpr int kBars = 16;
+
+// Chords, a phrase to a line, bars divided by "|"; two chords in a bar share it.
+constexpr std::array<std::string_view, 4> kHarmony = {
+    "Fmaj7 | Am7    | Bbmaj7 | Gm7 C7",    // A
+    "Fmaj7 | Am7    | Bbmaj7 | C7 F",      // A'
+    "Dm7   | Bbmaj7 | Gm7    | C7sus4 C7", // B
+    "Fmaj7 | Am7    | Bbmaj7 | Gm7 C7",    // A''
 };
 
-constexpr std::array<std::string_view, 16> kMelody = {
+constexpr std::array<std::string_view, kBars> kMelody = {
     // A
     "C5 e  F5 e  E5 q.  C5 e  A4 q",
     "C5 e  E5 e  D5 q.  C5 e  E5 q",
@@ -77,7 +64,7 @@ constexpr std::array<std::string_view, 16> kMelody = {
     "G5 q  F5 e  D5 e  E5 h",
 };
 
-constexpr std::array<std::string_view, 16> kBass = {
+constexpr std::array<std::string_view, kBars> kBass = {
     // A
     "F2 q.  C3 e  F3 q  C3 q",
     "A2 q.  E3 e  A3 q  E3 q",
@@ -107,9 +94,14 @@ struct Chord {
     std::string_view notes;
 };
 constexpr std::array kChords = {
-    Chord{"F", "F3 A3 C4 F4"},       Chord{"Fmaj7", "F3 A3 C4 E4"}, Chord{"Am7", "G3 A3 C4 E4"},
-    Chord{"Bbmaj7", "F3 Bb3 D4 A4"}, Chord{"Gm7", "F3 Bb3 D4 G4"},  Chord{"C7", "E3 Bb3 C4 G4"},
-    Chord{"C7sus4", "F3 Bb3 C4 G4"}, Chord{"Dm7", "F3 A3 C4 D4"},
+    Chord{"F", "F3 A3 C4 F4"},       // F A C
+    Chord{"Fmaj7", "F3 A3 C4 E4"},   // F A C E
+    Chord{"Am7", "G3 A3 C4 E4"},     // A C E G
+    Chord{"Bbmaj7", "F3 Bb3 D4 A4"}, // Bb D F A
+    Chord{"Gm7", "F3 Bb3 D4 G4"},    // G Bb D F
+    Chord{"C7", "E3 Bb3 C4 G4"},     // C E G Bb
+    Chord{"C7sus4", "F3 Bb3 C4 G4"}, // C F G Bb
+    Chord{"Dm7", "F3 A3 C4 D4"},     // D F A C
 };
 
 // The guitar picks the voicing's notes in eighths, lowest first; a chord that
@@ -136,16 +128,18 @@ struct Note {
     int velocity;
 };
 
-std::vector<std::string_view> words(std::string_view text) {
+// The non-empty pieces of `text` between `separator`s, without spaces.
+std::vector<std::string_view> split(std::string_view text, char separator = ' ') {
     std::vector<std::string_view> out;
     while (!text.empty()) {
-        const auto start = text.find_first_not_of(' ');
-        if (start == std::string_view::npos)
-            break;
-        text.remove_prefix(start);
-        const auto end = std::min(text.find(' '), text.size());
-        out.push_back(text.substr(0, end));
-        text.remove_prefix(end);
+        const auto end = std::min(text.find(separator), text.size());
+        auto piece = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const auto first = piece.find_first_not_of(' ');
+        if (first == std::string_view::npos)
+            continue;
+        piece = piece.substr(first, piece.find_last_not_of(' ') - first + 1);
+        out.push_back(piece);
     }
     return out;
 }
@@ -192,11 +186,11 @@ int accent(int tickInBar, int strong, int weak) {
 }
 
 // Turns one written line (a string per bar) into notes.
-std::vector<Note> line(const std::array<std::string_view, 16>& bars, std::string_view part,
+std::vector<Note> line(const std::array<std::string_view, kBars>& bars, std::string_view part,
                        int strong, int weak) {
     std::vector<Note> notes;
     for (std::size_t bar = 0; bar < bars.size(); ++bar) {
-        const auto tokens = words(bars[bar]);
+        const auto tokens = split(bars[bar]);
         if (tokens.size() % 2 != 0)
             throw std::invalid_argument(std::string(part) + ": bar " + std::to_string(bar + 1) +
                                         " has a pitch without a length");
@@ -222,13 +216,20 @@ struct Span {
 };
 
 std::vector<Span> chordSpans() {
+    std::vector<std::string_view> bars;
+    for (const auto phrase : kHarmony)
+        for (const auto bar : split(phrase, '|'))
+            bars.push_back(bar);
+    if (bars.size() != static_cast<std::size_t>(kBars))
+        throw std::invalid_argument("the chords do not cover the tune");
+
     std::vector<Span> spans;
-    for (std::size_t bar = 0; bar < kHarmony.size(); ++bar) {
-        const auto chords = words(kHarmony[bar]);
+    for (std::size_t bar = 0; bar < bars.size(); ++bar) {
+        const auto chords = split(bars[bar]);
         const int len = kBar / static_cast<int>(chords.size());
         for (std::size_t c = 0; c < chords.size(); ++c) {
             Span span{static_cast<int>(bar) * kBar + static_cast<int>(c) * len, len, {}};
-            for (const auto name : words(voicing(chords[c])))
+            for (const auto name : split(voicing(chords[c])))
                 span.keys.push_back(pitch(name));
             spans.push_back(std::move(span));
         }
@@ -258,7 +259,7 @@ std::vector<Note> strings(const std::vector<Span>& spans) {
             sounding.try_emplace(key, span.tick);
     }
     for (const auto& [key, began] : sounding)
-        release(key, began, static_cast<int>(kHarmony.size()) * kBar);
+        release(key, began, kBars * kBar);
     return notes;
 }
 
@@ -269,8 +270,8 @@ std::vector<Note> guitar(const std::vector<Span>& spans) {
     for (const auto& span : spans) {
         for (int i = 0; i * eighth < span.length; ++i) {
             const int at = i * eighth;
-            const int key =
-                span.keys[static_cast<std::size_t>(kPicking[static_cast<std::size_t>(i)])];
+            const auto pick = kPicking[static_cast<std::size_t>(i) % kPicking.size()];
+            const int key = span.keys[static_cast<std::size_t>(pick)];
             notes.push_back({span.tick + at, std::min(2 * eighth, span.length - at), key,
                              accent((span.tick + at) % kBar, 80, 64)});
         }
@@ -281,12 +282,12 @@ std::vector<Note> guitar(const std::vector<Span>& spans) {
 std::vector<Note> percussion() {
     constexpr int eighth = kQuarter / 2;
     std::vector<Note> notes;
-    for (std::size_t bar = 0; bar < kHarmony.size(); ++bar)
+    for (int bar = 0; bar < kBars; ++bar)
         for (const auto& drum : kDrums)
             for (std::size_t i = 0; i < drum.hits.size(); ++i)
                 if (drum.hits[i] != '.')
-                    notes.push_back({static_cast<int>(bar) * kBar + static_cast<int>(i) * eighth,
-                                     eighth / 2, drum.key, drum.hits[i] == 'x' ? 78 : 52});
+                    notes.push_back({bar * kBar + static_cast<int>(i) * eighth, eighth / 2,
+                                     drum.key, drum.hits[i] == 'x' ? 78 : 52});
     return notes;
 }
 
@@ -394,7 +395,7 @@ Bytes song() {
         Part{"Acoustic Bass", 3, 32, 114, 60, 24, line(kBass, "bass", 98, 82)},
         Part{"Percussion", 9, 0, 102, 70, 40, percussion()},
     };
-    const int end = static_cast<int>(kHarmony.size()) * kBar;
+    const int end = kBars * kBar;
 
     Bytes out = text("MThd");
     putBig(out, 6, 4);
