@@ -21,11 +21,11 @@ namespace {
 constexpr std::array kSizes = {16, 22, 24, 32, 48, 64, 128, 256};
 constexpr double kGrid = 256;
 
-const QColor kSkyTop(0x3B, 0x82, 0xC4);
-const QColor kSkyBottom(0x1B, 0x36, 0x6B);
-const QColor kWave(0xFF, 0xC4, 0x4D);
-const QColor kRipple(0x8C, 0xC8, 0xF0);
-const QColor kNote(0xFF, 0xFF, 0xFF);
+constexpr QColor kSkyTop(0x3B, 0x82, 0xC4);
+constexpr QColor kSkyBottom(0x1B, 0x36, 0x6B);
+constexpr QColor kWave(0xFF, 0xC4, 0x4D);
+constexpr QColor kRipple(0x8C, 0xC8, 0xF0);
+constexpr QColor kNote(0xFF, 0xFF, 0xFF);
 
 QPainterPath wave(double baseY, double amplitude, double wavelength, double phase) {
     QPainterPath path;
@@ -87,9 +87,8 @@ QImage icon(int size) {
     const auto drawWave = [&](const QPainterPath& path, QColor colour, double width) {
         p.strokePath(path, QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     };
-    if (size >= 32) {
+    if (size >= 32)
         drawWave(wave(222, 10, 150, 2.4), kRipple, stroke(9, 1.2));
-    }
     drawWave(wave(194, 16, 170, 0.6), kWave, stroke(15, 1.6));
 
     const QPainterPath shape = note(stroke(16, 1.6));
