@@ -1,0 +1,57 @@
+// The program's icons: the committed pictures are what make_icons draws, and
+// the program carries each of them as :/icons/yrne-<size>.png.
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QImage argb(const QString& path) {
+    return QImage(path).convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+class TestIcons : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir drawn;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(drawn.isValid());
+        QProcess gen;
+        gen.start(MAKE_ICONS, {drawn.path()});
+        QVERIFY(gen.waitForFinished());
+        QCOMPARE(gen.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(gen.exitCode(), 0);
+    }
+
+    void iconMatchesItsDrawing_data() {
+        QTest::addColumn<int>("size");
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            QTest::addRow("%d px", size) << size;
+    }
+
+    void iconMatchesItsDrawing() {
+        QFETCH(int, size);
+        const QString name = QStringLiteral("yrne-%1.png").arg(size);
+        const QImage committed =
+            argb(qEnvironmentVariable("YRNE_TEST_SOURCE_DIR") + "/resources/icons/" + name);
+        const QImage made = argb(drawn.filePath(name));
+        const QImage embedded = argb(":/icons/" + name);
+
+        QCOMPARE(committed.size(), QSize(size, size));
+        QVERIFY2(made == committed, qPrintable("resources/icons/" + name +
+                                               " is stale: build the update_icons target "
+                                               "and commit the result"));
+        QVERIFY(embedded == committed);
+        // A tile with transparent corners.
+        QCOMPARE(qAlpha(committed.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(committed.pixel(size / 2, size / 2)), 255);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIcons)
+#include "tst_icons.moc"
