@@ -1,0 +1,67 @@
+// Start-up: the windows it loads and shows, the player state and help file
+// it sets, and the refusal of a second copy.
+
+#include "core/modMain.h"
+#include "forms/Forms.h"
+#include "forms/frmMain.h"
+#include "forms/frmSplash.h"
+#include "support/TestApp.h"
+
+#include <QProcess>
+#include <QTest>
+
+class tst_startup : public QObject {
+    Q_OBJECT
+private slots:
+    void mainShowsTheMainWindow();
+    void secondCopyRefusesToStart();
+    void copiesStartedTogetherLetOneRun();
+};
+
+void tst_startup::mainShowsTheMainWindow() {
+    TestApp t;
+    modMain::PlayFlag = 7;
+    QVERIFY(modMain::Main());
+    QVERIFY(!isLoaded<frmSplash>());
+    QVERIFY(isLoaded<frmMain>());
+    QVERIFY(form<frmMain>().isVisible());
+    QCOMPARE(modMain::PlayFlag, qint16(0));
+    QCOMPARE(modMain::QuitFlag, qint16(0));
+    QCOMPARE(t.app().HelpFile, t.app().Path() + QStringLiteral("/YRNE.HLP"));
+    QVERIFY(t.boxes.isEmpty());
+}
+
+void tst_startup::secondCopyRefusesToStart() {
+    const platform::InstanceLock running; // the first copy
+    QVERIFY(running.held());
+    TestApp t;
+    QVERIFY(t.app().PrevInstance());
+    QVERIFY(!modMain::Main());
+    QCOMPARE(t.boxes.size(), 2);
+    QCOMPARE(t.boxes[0].prompt, QStringLiteral("二重起動をしました。"));
+    QCOMPARE(t.boxes[1].prompt, QStringLiteral("終了します。"));
+    for (const auto& box : t.boxes) {
+        QCOMPARE(box.title, QStringLiteral("ゆらね"));
+        QCOMPARE(box.buttons, 64);
+    }
+    QCOMPARE(t.app().Forms.count(), 0);
+}
+
+void tst_startup::copiesStartedTogetherLetOneRun() {
+    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/lock_probe");
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (int i = 0; i < 8; ++i) {
+        copies.push_back(std::make_unique<QProcess>());
+        copies.back()->start(probe);
+    }
+    QStringList said;
+    for (auto& p : copies) {
+        QVERIFY(p->waitForFinished(10000));
+        said << QString::fromLatin1(p->readAllStandardOutput()).trimmed();
+    }
+    QCOMPARE(said.count(QStringLiteral("first")), 1);
+    QCOMPARE(said.count(QStringLiteral("second")), 7);
+}
+
+QTEST_MAIN(tst_startup)
+#include "tst_startup.moc"
