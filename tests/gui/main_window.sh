@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The program on a real X display with a window manager, as a person sees it:
+# the main window's outer rectangle and place, a screenshot, a second copy
+# refused, and the X key ending the program.
+# usage: main_window.sh YRNE_EXECUTABLE OUTPUT_DIR   (run inside xvfb-run)
+set -euo pipefail
+yrne=$1
+out=$2
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=dummy
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+fail() { echo "FAIL: $*"; cat "$work"/*.log; xwininfo -root -tree | grep \" | head; exit 1; }
+
+openbox >/dev/null 2>&1 &
+for _ in $(seq 100); do
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id #"* ]] && break
+    sleep 0.1
+done
+
+"$yrne" >"$work/first.log" 2>&1 &
+first=$!
+id=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --pid $first --name '^ゆらね\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
+    fail "the main window did not appear"
+sleep 1 # let the window manager frame it and the program fit it
+
+read -r fl fr ft fb < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "cx="$4} /Absolute upper-left Y/{print "cy="$4} /^  Width/{print "cw="$2} /^  Height/{print "ch="$2}')"
+read -r sw sh < <(xwininfo -root | awk '/^  Width/{w=$2} /^  Height/{h=$2} END{print w, h}')
+ow=$((cw + fl + fr)); oh=$((ch + ft + fb)); ox=$((cx - fl)); oy=$((cy - ft))
+echo "outer ${ow}x${oh} at ${ox},${oy} on ${sw}x${sh} (frame $fl $fr $ft $fb)"
+[ "$ow" -eq 346 ] && [ "$oh" -eq 177 ] || fail "outer size ${ow}x${oh}, expected 346x177 (5190 x 2660 twips)"
+ex=$(((sw - 346) / 2)); ey=$(((sh - 177) / 2))
+[ $((ox - ex)) -ge -1 ] && [ $((ox - ex)) -le 1 ] && [ $((oy - ey)) -ge -1 ] && [ $((oy - ey)) -le 1 ] ||
+    fail "placed at ${ox},${oy}, expected centred at ${ex},${ey}"
+import -window root "$out/main-window.png"
+
+# A second copy shows its two notices, one after the other, and ends.
+"$yrne" >"$work/second.log" 2>&1 &
+second=$!
+for notice in 1 2; do
+    # (xdotool's --pid also matches the first copy's window: leave that out)
+    box=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --name '^ゆらね\$' 2>/dev/null | grep -vx $id | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
+        fail "notice $notice of the second copy did not appear"
+    [ "$notice" -eq 1 ] && import -window root "$out/second-copy.png"
+    xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool key Return
+    sleep 0.5
+done
+timeout 10 tail --pid="$second" -f /dev/null || fail "the second copy did not end"
+kill -0 "$first" 2>/dev/null || fail "the first copy ended with the second"
+
+# X ends the program.
+xdotool windowactivate --sync "$id" key x 2>/dev/null || xdotool key x
+timeout 10 tail --pid="$first" -f /dev/null || fail "the program did not end on X"
+echo "PASS: main window, second copy, exit"
