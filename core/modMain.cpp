@@ -99,8 +99,7 @@ void ClockTick() {
     if (QuitFlag == -1)
         Unload<frmMain>();
     else if (QuitFlag == 0)
-        form<frmMain>().pnlDayTime.setCaption(
-            platform::DateTimeText(platform::App().services.now()));
+        form<frmMain>().pnlDayTime.setCaption(platform::App().services.now());
 }
 
 } // namespace modMain

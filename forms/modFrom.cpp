@@ -91,7 +91,7 @@ void InitMainForm() {
     f.pnlDIRName.setCaption(QStringLiteral("ﾌｫﾙﾀﾞ"));
     f.pnlFileName.setCaption(QStringLiteral("ﾌｧｲﾙ"));
     f.pnlTimeName.setCaption(QStringLiteral("時間"));
-    f.pnlDayTime.setCaption(platform::DateTimeText(platform::App().services.now()));
+    f.pnlDayTime.setCaption(platform::App().services.now());
 }
 
 void LoadFormPosition(const QString& FormTag) {

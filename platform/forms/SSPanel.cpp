@@ -1,6 +1,7 @@
 #include "platform/forms/SSPanel.h"
 
 #include "platform/forms/SysColor.h"
+#include "platform/runtime/Conversions.h"
 
 #include <QPainter>
 
@@ -16,6 +17,14 @@ void SSPanel::setCaption(const QString& caption) {
         return;
     caption_ = caption;
     update();
+}
+
+void SSPanel::setCaption(const QDateTime& when) {
+    // Formatting is the costly part, and the time changes once a second.
+    if (when == shownWhen_ && !caption_.isEmpty())
+        return;
+    shownWhen_ = when;
+    setCaption(DateTimeText(when));
 }
 
 void SSPanel::setBackColor(const QColor& color) {

@@ -3,6 +3,7 @@
 #include "platform/forms/Control.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QWidget>
 
 namespace platform {
@@ -16,6 +17,8 @@ public:
 
     QString Caption() const { return caption_; }
     void setCaption(const QString& caption);
+    // A date and time handed to the panel shows as its standard text.
+    void setCaption(const QDateTime& when);
     void setBackColor(const QColor& color);
     void setForeColor(const QColor& color);
     QColor BackColor() const { return back_; }
@@ -26,6 +29,7 @@ protected:
 
 private:
     QString caption_;
+    QDateTime shownWhen_;
     QColor back_;
     QColor fore_;
 };

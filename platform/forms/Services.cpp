@@ -42,12 +42,31 @@ int noHelpViewer(Form*, const QString& helpFile, quint32, quintptr) {
     return 0;
 }
 
+// The local time, to the second. Turning the system clock into local time
+// looks up the time zone on every call, and the main window's clock asks a
+// thousand times a second; within one second the answer is the same.
+class SecondClock {
+public:
+    QDateTime operator()() {
+        const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+        if (second != second_) {
+            second_ = second;
+            now_ = QDateTime::fromSecsSinceEpoch(second);
+        }
+        return now_;
+    }
+
+private:
+    qint64 second_ = -1;
+    QDateTime now_;
+};
+
 } // namespace
 
 Services desktopServices() {
     Services s;
     s.msgBox = showMessageBox;
-    s.now = [] { return QDateTime::currentDateTime(); };
+    s.now = SecondClock();
     s.winHelp = noHelpViewer;
     return s;
 }

@@ -21,7 +21,7 @@ struct MsgBoxCall {
 struct Services {
     // Shows a modal message box; returns the button pressed (1: OK).
     std::function<int(const MsgBoxCall&)> msgBox;
-    // The current date and time.
+    // The current date and time (local time, to the second).
     std::function<QDateTime()> now;
     // Opens the help viewer on a help file; returns non-zero on success.
     std::function<int(Form* owner, const QString& helpFile, quint32 command, quintptr data)>

@@ -1,15 +1,17 @@
 #include "platform/forms/Timer.h"
 
+#include <algorithm>
+
 namespace platform {
 
 Timer::Timer(QObject* owner) : QObject(owner) {
     timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, &Timer::Tick);
 }
 
 void Timer::setInterval(int ms) {
-    timer_.setInterval(ms);
+    interval_ = ms;
+    timer_.setInterval(std::max(ms, resolutionMs));
     update();
 }
 
@@ -20,7 +22,7 @@ void Timer::setEnabled(bool on) {
 
 void Timer::update() {
     // An interval of 0 disables the timer, as it always has.
-    if (enabled_ && timer_.interval() > 0)
+    if (enabled_ && interval_ > 0)
         timer_.start();
     else
         timer_.stop();
