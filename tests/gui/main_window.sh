@@ -52,7 +52,14 @@ done
 timeout 10 tail --pid="$second" -f /dev/null || fail "the second copy did not end"
 kill -0 "$first" 2>/dev/null || fail "the first copy ended with the second"
 
+# The window manager's close (Alt+F4 in openbox) is refused: the window has
+# no Close item.
+xdotool windowactivate --sync "$id" key alt+F4 2>/dev/null || xdotool key alt+F4
+sleep 1
+kill -0 "$first" 2>/dev/null && xdotool search --onlyvisible --name '^ゆらね$' | grep -qx "$id" ||
+    fail "the window manager's close request closed the main window"
+
 # X ends the program.
 xdotool windowactivate --sync "$id" key x 2>/dev/null || xdotool key x
 timeout 10 tail --pid="$first" -f /dev/null || fail "the program did not end on X"
-echo "PASS: main window, second copy, exit"
+echo "PASS: main window, second copy, close refused, exit"
