@@ -9,6 +9,8 @@
 #include "platform/settings/Settings.h"
 #include "platform/win32/Win32.h"
 
+#include <cmath>
+
 namespace modFrom {
 namespace {
 
@@ -48,6 +50,37 @@ struct Placement {
     bool centreWhenMissing;
 };
 
+const Placement* placementOf(const QString& FormTag) {
+    static const Placement main{QStringLiteral("MainWith"),
+                                5190,
+                                QStringLiteral("MainHeight"),
+                                2660,
+                                QStringLiteral("MainLeft"),
+                                QStringLiteral("MainTop"),
+                                true};
+    static const Placement subMain{QStringLiteral("SubMainWidth"),
+                                   2220,
+                                   QStringLiteral("SubMainHeight"),
+                                   720,
+                                   QStringLiteral("SubMainLeft"),
+                                   QStringLiteral("SubMainTop"),
+                                   true};
+    static const Placement setup{QStringLiteral("SetupWidth"),
+                                 5235,
+                                 QStringLiteral("SetupHeight"),
+                                 3075,
+                                 QStringLiteral("SetupLeft"),
+                                 QStringLiteral("SetupTop"),
+                                 false};
+    if (FormTag == QLatin1String("Main"))
+        return &main;
+    if (FormTag == QLatin1String("SubMain"))
+        return &subMain;
+    if (FormTag == QLatin1String("Setup"))
+        return &setup;
+    return nullptr;
+}
+
 // Left and Top are trapped one by one: a missing or non-numeric place is
 // recovered and the next step runs; any other failure is reported and ends
 // the placement.
@@ -69,6 +102,14 @@ void place(platform::Form& f, const Placement& p) {
                 centre(f);
         }
     }
+}
+
+// The setup dialog's first place: its right and bottom edges on the main
+// window's, from both windows' sizes as they stand.
+void placeBesideMain(platform::Form& f) {
+    const platform::Form& main = form<frmMain>();
+    f.setLeft(main.Left() + float(std::nearbyint(main.Width() - f.Width())));
+    f.setTop(main.Top() + float(std::nearbyint(main.Height() - f.Height())));
 }
 
 } // namespace
@@ -96,8 +137,16 @@ void InitMainForm() {
 
 void LoadFormPosition(const QString& FormTag) {
     if (FormTag == QLatin1String("Main"))
-        place(form<frmMain>(), {QStringLiteral("MainWith"), 5190, QStringLiteral("MainHeight"),
-                                2660, QStringLiteral("MainLeft"), QStringLiteral("MainTop"), true});
+        PlaceWindow(form<frmMain>(), FormTag);
+}
+
+void PlaceWindow(platform::Form& window, const QString& FormTag) {
+    const Placement* p = placementOf(FormTag);
+    if (!p)
+        return;
+    if (FormTag == QLatin1String("Setup"))
+        placeBesideMain(window);
+    place(window, *p);
 }
 
 void SwitchMiniWindow(const QString& FormTag) {

@@ -3,11 +3,18 @@
 
 #include <QString>
 
+namespace platform {
+class Form;
+}
+
 namespace modFrom {
 
 void InitMainForm();
 // Sizes and places the window that FormTag names from the settings store.
 void LoadFormPosition(const QString& FormTag);
+// Sizes and places a window as the one FormTag names: "Main", "SubMain" or
+// "Setup"; any other tag changes nothing.
+void PlaceWindow(platform::Form& window, const QString& FormTag);
 // Keeps the mini window in step with the main window's state.
 void SwitchMiniWindow(const QString& FormTag);
 // Chooses the start-up file and shows it.

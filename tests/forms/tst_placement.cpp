@@ -21,6 +21,18 @@ void storePositions(const QByteArray& lines) {
     f.write("[Position]\n" + lines);
 }
 
+// Windows of the mini window's and the setup dialog's design sizes.
+struct frmStrip : platform::Form {
+    frmStrip() { setDesignClientSize(2790, 1215); }
+};
+struct frmDialog : platform::Form {
+    frmDialog() { setDesignClientSize(5145, 2700); }
+};
+
+QRectF placed(const platform::Form& f) {
+    return {f.Left(), f.Top(), f.Width(), f.Height()};
+}
+
 } // namespace
 
 class tst_placement : public QObject {
@@ -30,6 +42,10 @@ private slots:
     void mainWindow();
     void placeBeyondSinglePrecisionReports();
     void otherTagsChangeNothing();
+    void miniWindow_data();
+    void miniWindow();
+    void setupBesideMainWindow_data();
+    void setupBesideMainWindow();
 };
 
 void tst_placement::mainWindow_data() {
@@ -86,6 +102,52 @@ void tst_placement::otherTagsChangeNothing() {
     QCOMPARE(QPointF(f.Left(), f.Top()), QPointF(1, 2));
     modFrom::LoadFormPosition(QStringLiteral("Main"));
     QCOMPARE(QPointF(f.Left(), f.Top()), QPointF(100, 200));
+}
+
+void tst_placement::miniWindow_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QRectF>("expected");
+    QTest::newRow("nothing stored: centred") << QByteArray() << QRectF(4890, 4140, 2220, 720);
+    QTest::newRow("stored") << QByteArray("SubMainLeft=10\nSubMainTop=20\nSubMainHeight=1200\n")
+                            << QRectF(10, 20, 2220, 1200);
+    QTest::newRow("only Left: both centred")
+        << QByteArray("SubMainLeft=10\n") << QRectF(4890, 4140, 2220, 720);
+}
+
+void tst_placement::miniWindow() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QRectF, expected);
+    storePositions(stored);
+    TestApp t;
+    frmStrip& f = form<frmStrip>();
+    modFrom::PlaceWindow(f, QStringLiteral("SubMain"));
+    QCOMPARE(placed(f), expected);
+}
+
+void tst_placement::setupBesideMainWindow_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QRectF>("expected");
+    QTest::newRow("nothing stored: edges on the main window's")
+        << QByteArray() << QRectF(2955, 1585, 5235, 3075);
+    QTest::newRow("only Left stored")
+        << QByteArray("SetupLeft=700\n") << QRectF(700, 1585, 5235, 3075);
+    QTest::newRow("Top not a number: kept")
+        << QByteArray("SetupTop=high\nSetupWidth=6000\n") << QRectF(2955, 1585, 6000, 3075);
+}
+
+void tst_placement::setupBesideMainWindow() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QRectF, expected);
+    storePositions(stored);
+    TestApp t;
+    frmMain& main = form<frmMain>();
+    main.setLeft(3000); // moved by the user before the dialog opens
+    main.setTop(2000);
+    frmDialog& f = form<frmDialog>();
+    QCOMPARE(QSizeF(f.Width(), f.Height()), QSizeF(5235, 3075)); // its design size
+    modFrom::PlaceWindow(f, QStringLiteral("Setup"));
+    QCOMPARE(placed(f), expected);
+    QVERIFY(t.boxes.isEmpty());
 }
 
 QTEST_MAIN(tst_placement)
