@@ -17,15 +17,6 @@
 
 namespace {
 
-void storePlayFile(const QByteArray& path) {
-    const QString file = platform::settingsFile(QStringLiteral("YRNE"));
-    QDir().mkpath(QFileInfo(file).path());
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    if (!path.isNull())
-        f.write("[MusicFile]\nPlayFile=" + path + "\n");
-}
-
 template <class C> QRectF twips(const C& c) {
     return {c.Left(), c.Top(), c.Width(), c.Height()};
 }
@@ -35,7 +26,7 @@ template <class C> QRectF twips(const C& c) {
 class tst_mainwindow : public QObject {
     Q_OBJECT
 private slots:
-    void init() { storePlayFile(QByteArray()); }
+    void init() { writeSettingsFile({}); }
     void buttons_data();
     void buttons();
     void panels_data();
@@ -227,7 +218,7 @@ void tst_mainwindow::fileDisplay() {
     QFETCH(QByteArray, stored);
     QFETCH(QString, dir);
     QFETCH(QString, file);
-    storePlayFile(stored);
+    writeSettingsFile("[MusicFile]\nPlayFile=" + stored + "\n");
     TestApp t;
     const frmMain& f = form<frmMain>();
     QCOMPARE(modMain::CurrentFile, QString::fromUtf8(stored));

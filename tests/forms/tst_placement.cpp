@@ -13,14 +13,6 @@
 
 namespace {
 
-void storePositions(const QByteArray& lines) {
-    const QString file = platform::settingsFile(QStringLiteral("YRNE"));
-    QDir().mkpath(QFileInfo(file).path());
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("[Position]\n" + lines);
-}
-
 // Windows of the mini window's and the setup dialog's design sizes.
 struct frmStrip : platform::Form {
     frmStrip() { setDesignClientSize(2790, 1215); }
@@ -71,7 +63,7 @@ void tst_placement::mainWindow_data() {
 void tst_placement::mainWindow() {
     QFETCH(QByteArray, stored);
     QFETCH(QRectF, expected);
-    storePositions(stored);
+    writeSettingsFile("[Position]\n" + stored);
     TestApp t;
     const frmMain& f = form<frmMain>();
     QCOMPARE(QRectF(f.Left(), f.Top(), f.Width(), f.Height()), expected);
@@ -79,7 +71,7 @@ void tst_placement::mainWindow() {
 }
 
 void tst_placement::placeBeyondSinglePrecisionReports() {
-    storePositions("MainLeft=1E+39\nMainTop=200\n");
+    writeSettingsFile("[Position]\nMainLeft=1E+39\nMainTop=200\n");
     TestApp t;
     const frmMain& f = form<frmMain>();
     QCOMPARE(t.boxes.size(), 1);
@@ -92,7 +84,7 @@ void tst_placement::placeBeyondSinglePrecisionReports() {
 }
 
 void tst_placement::otherTagsChangeNothing() {
-    storePositions("MainLeft=100\nMainTop=200\n");
+    writeSettingsFile("[Position]\nMainLeft=100\nMainTop=200\n");
     TestApp t;
     frmMain& f = form<frmMain>();
     f.setLeft(1);
@@ -117,7 +109,7 @@ void tst_placement::miniWindow_data() {
 void tst_placement::miniWindow() {
     QFETCH(QByteArray, stored);
     QFETCH(QRectF, expected);
-    storePositions(stored);
+    writeSettingsFile("[Position]\n" + stored);
     TestApp t;
     frmStrip& f = form<frmStrip>();
     modFrom::PlaceWindow(f, QStringLiteral("SubMain"));
@@ -138,7 +130,7 @@ void tst_placement::setupBesideMainWindow_data() {
 void tst_placement::setupBesideMainWindow() {
     QFETCH(QByteArray, stored);
     QFETCH(QRectF, expected);
-    storePositions(stored);
+    writeSettingsFile("[Position]\n" + stored);
     TestApp t;
     frmMain& main = form<frmMain>();
     main.setLeft(3000); // moved by the user before the dialog opens

@@ -3,22 +3,11 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
+#include "support/TestApp.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
-namespace {
-
-void writeIni(const QByteArray& text) {
-    const QString file = platform::settingsFile(QStringLiteral("YRNE"));
-    QDir().mkpath(QFileInfo(file).path());
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
-
-} // namespace
 
 class tst_settings : public QObject {
     Q_OBJECT
@@ -80,7 +69,7 @@ void tst_settings::reads() {
     QFETCH(QString, key);
     QFETCH(QString, fallback);
     QFETCH(QString, expected);
-    writeIni(ini);
+    writeSettingsFile(ini);
     QCOMPARE(platform::GetSetting(QStringLiteral("YRNE"), section, key, fallback), expected);
 }
 

@@ -3,8 +3,13 @@
 #include "core/modMCI.h"
 #include "core/modMain.h"
 
+#include "platform/settings/Settings.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 
 TestApp::TestApp(double dpi, QSize screen) {
     modMain::CurrentFile.clear();
@@ -32,6 +37,15 @@ TestApp::TestApp(double dpi, QSize screen) {
 TestApp::~TestApp() {
     app_.reset();
     flushUnloaded();
+}
+
+void writeSettingsFile(const QByteArray& ini) {
+    const QString file = platform::settingsFile(QStringLiteral("YRNE"));
+    QDir().mkpath(QFileInfo(file).path());
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(file));
+    f.write(ini);
 }
 
 void flushUnloaded() {

@@ -33,3 +33,6 @@ private:
 
 // Deletes windows unloaded during a test.
 void flushUnloaded();
+
+// Writes the settings file as a person would edit it (empty: no settings).
+void writeSettingsFile(const QByteArray& ini);
