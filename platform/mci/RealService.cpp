@@ -1,23 +1,14 @@
 #include "platform/mci/RealService.h"
 
-#include "platform/mci/mciSendString.h"
+#include "platform/mci/SoundService.h"
 
 namespace platform::mci {
-namespace {
 
-// Placeholder until the sound devices land: every alias reads as not open.
-class SilentService final : public RealService {
-public:
-    quint32 send(const QString&, QString&, quint32, quintptr) override {
-        return MCIERR_INVALID_DEVICE_NAME;
-    }
-    void warmUp() override {}
-};
-
-} // namespace
-
+// A function-local static: made on first use, and at exit its destructor
+// closes the output, joins the decoder and loader threads and frees the
+// synthesizer.
 RealService& realService() {
-    static SilentService service;
+    static SoundService service;
     return service;
 }
 

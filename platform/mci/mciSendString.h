@@ -2,14 +2,13 @@
 // The media control command-string service, as the player sees it: one
 // function taking a command text and answering with a 32-bit code.
 
+#include "platform/mci/mciErrors.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 
 namespace platform {
-
-// Classic MCI error numbers the program and its tests name.
-inline constexpr quint32 MCIERR_INVALID_DEVICE_NAME = 263;
 
 // reply: the caller's buffer. A reply text is written at its start and ended
 // with a NUL; what stands behind it is left as it was. replyLength counts the

@@ -1,0 +1,115 @@
+#include "BenchSupport.h"
+
+#include "platform/mci/midi/SynthHost.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <cmath>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace bench {
+
+void captureTo(const QString& file) {
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(file));
+}
+
+std::vector<float> readCapture(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray raw = f.readAll();
+    std::vector<float> s(std::size_t(raw.size()) / sizeof(float));
+    std::memcpy(s.data(), raw.constData(), s.size() * sizeof(float));
+    return s;
+}
+
+bool loud(const std::vector<float>& s, std::size_t frame) {
+    return std::abs(s[2 * frame]) > 1e-5f || std::abs(s[2 * frame + 1]) > 1e-5f;
+}
+
+std::vector<std::uint64_t> repeat(platform::mci::SoundService& service, const QString& alias,
+                                  int rounds) {
+    std::vector<std::uint64_t> restarts;
+    QString none;
+    service.send("play " + alias + " from 0", none, 0, 0);
+    while (int(restarts.size()) < rounds) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QString reply(16, QLatin1Char(' '));
+        if (service.send("status " + alias + " mode", reply, 15, 0) == 263)
+            break;
+        if (reply.left(7).toUpper() == QLatin1String("STOPPED")) {
+            service.send("play " + alias + " from 0", none, 0, 0);
+            restarts.push_back(service.mixer().framesRendered());
+        }
+    }
+    return restarts;
+}
+
+void idle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+Usage run(const QString& program, const QStringList& args) {
+    std::vector<QByteArray> store{QFile::encodeName(program)};
+    for (const QString& a : args)
+        store.push_back(a.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& s : store)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    QElapsedTimer wall;
+    wall.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    Usage u;
+    int status = 0;
+    struct rusage ru {};
+    if (pid < 0 || wait4(pid, &status, 0, &ru) != pid)
+        return u;
+    u.wallSeconds = double(wall.nsecsElapsed()) / 1e9;
+    u.cpuSeconds = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                   double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    u.peakKiB = ru.ru_maxrss;
+    u.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return u;
+}
+
+bool childPlay(int argc, char** argv, int& status) {
+    if (argc != 3 || std::strcmp(argv[1], "--play") != 0)
+        return false;
+    QCoreApplication app(argc, argv);
+    platform::mci::SoundService service;
+    service.warmUp();
+    QString none;
+    const QString file = QString::fromLocal8Bit(argv[2]);
+    status =
+        service.send("open \"" + file + "\" type sequencer alias midifile", none, 0, 0) ? 1 : 0;
+    if (status == 0)
+        repeat(service, "midifile", 1);
+    return true;
+}
+
+QString soundFont() {
+    return platform::mci::SynthHost::soundFontPath();
+}
+
+QString scratchDir() {
+    const QString dir = QDir::temp().filePath("yrne-bench");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+} // namespace bench

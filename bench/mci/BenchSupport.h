@@ -1,0 +1,45 @@
+#pragma once
+// What the sound benchmarks share: the engine's repeat loop on a real
+// output, captures of SDL's disk driver, and child processes measured by
+// their resource use.
+
+#include "platform/mci/SoundService.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace bench {
+
+inline constexpr double PERIOD_MS = 256.0 * 1000.0 / 48000.0;
+
+// Points SDL at its disk driver writing to file (before any device opens).
+void captureTo(const QString& file);
+// Interleaved stereo float frames as SDL's disk driver wrote them.
+std::vector<float> readCapture(const QString& file);
+bool loud(const std::vector<float>& s, std::size_t frame);
+
+// The engine's loop: poll the mode after every event, restart on stopped,
+// until rounds restarts. Returns the mixer's frame count at each restart.
+std::vector<std::uint64_t> repeat(platform::mci::SoundService& service, const QString& alias,
+                                  int rounds);
+// Lets the event loop run for ms.
+void idle(int ms);
+
+struct Usage {
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
+    long peakKiB = 0;
+    bool ok = false;
+};
+// Runs program with args to its end; SDL_AUDIODRIVER is passed on as set.
+Usage run(const QString& program, const QStringList& args);
+
+// This benchmark's own child mode: "--play FILE" plays FILE once through the
+// service and exits. Returns true when argv asked for it (after playing).
+bool childPlay(int argc, char** argv, int& status);
+
+QString soundFont();
+QString scratchDir();
+
+} // namespace bench

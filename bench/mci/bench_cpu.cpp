@@ -1,0 +1,31 @@
+// CPU time for playing a multi-track MIDI file, beside fluidsynth playing
+// the same file with the same SoundFont, both through SDL.
+#include "BenchSupport.h"
+#include "fixtures/Fixtures.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    int status = 0;
+    if (bench::childPlay(argc, argv, status))
+        return status;
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
+        qputenv("SDL_AUDIODRIVER", "dummy");
+    const QString mid = bench::scratchDir() + "/ensemble.mid";
+    fixtures::writeBytes(mid, fixtures::ensemble(10.0));
+    const QString self = QString::fromLocal8Bit(argv[0]);
+    const bench::Usage ours = bench::run(self, {"--play", mid});
+    const bench::Usage peer = bench::run(
+        "fluidsynth", {"-ni", "-q", "-a", "sdl2", "-r", "48000", bench::soundFont(), mid});
+    std::printf("cpu: 10 s, 8-part MIDI file, SoundFont %s, SDL driver %s\n",
+                qPrintable(bench::soundFont()), qgetenv("SDL_AUDIODRIVER").constData());
+    std::printf("%-22s cpu %.3f s  wall %.2f s%s\n", "yrne service", ours.cpuSeconds,
+                ours.wallSeconds, ours.ok ? "" : "  (failed)");
+    std::printf("%-22s cpu %.3f s  wall %.2f s%s\n", "fluidsynth -ni -a sdl2", peer.cpuSeconds,
+                peer.wallSeconds, peer.ok ? "" : "  (failed)");
+    if (peer.cpuSeconds > 0)
+        std::printf("%-22s %.2f (target at most 1.1)\n", "ratio",
+                    ours.cpuSeconds / peer.cpuSeconds);
+    return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The command-string service with real sound: a sequencer for MIDI files and
+// a waveaudio device for Wave files, both mixed into one output.
+
+#include "platform/mci/Device.h"
+#include "platform/mci/RealService.h"
+#include "platform/mci/Wakeup.h"
+#include "platform/mci/command/Command.h"
+#include "platform/mci/midi/SynthHost.h"
+#include "platform/mci/output/Mixer.h"
+#include "platform/mci/output/Output.h"
+
+#include <map>
+#include <memory>
+
+namespace platform::mci {
+
+class SoundService final : public RealService {
+public:
+    // The output is made by factory at the first open.
+    explicit SoundService(OutputFactory factory = openDefaultOutput);
+    ~SoundService() override;
+
+    quint32 send(const QString& command, QString& reply, quint32 replyLength,
+                 quintptr callback) override;
+    void warmUp() override;
+
+    Output* output() const { return output_.get(); }
+    const Mixer& mixer() const { return mixer_; }
+
+private:
+    quint32 open(const Command& c);
+    quint32 openSequencer(const QString& path, std::unique_ptr<Device>& device);
+    quint32 openWave(const QString& path, std::unique_ptr<Device>& device);
+    quint32 close(const QString& alias);
+    quint32 control(const Command& c, Device& d, QString& reply, quint32 replyLength);
+
+    Wakeup wakeup_;
+    SynthHost synth_;
+    Mixer mixer_;
+    OutputFactory factory_;
+    std::map<QString, std::unique_ptr<Device>> devices_;
+    QString sequencerAlias_; // the synthesizer serves one sequencer at a time
+    std::unique_ptr<Output> output_;
+};
+
+} // namespace platform::mci

@@ -1,0 +1,30 @@
+#pragma once
+// Wakes the UI thread's event loop from the audio thread: an eventfd that a
+// socket notifier on the UI thread watches. Signalling neither blocks nor
+// allocates; without a QCoreApplication nobody watches and it costs nothing.
+
+#include "platform/mci/file/MediaFile.h"
+
+#include <QPointer>
+#include <QSocketNotifier>
+
+namespace platform::mci {
+
+class Wakeup {
+public:
+    Wakeup();
+    ~Wakeup();
+    Wakeup(const Wakeup&) = delete;
+    Wakeup& operator=(const Wakeup&) = delete;
+
+    // On the UI thread: starts watching, once there is an application object.
+    void attach();
+    // Any thread.
+    void signal();
+
+private:
+    UniqueFd fd_;
+    QPointer<QSocketNotifier> notifier_; // owned by the application object
+};
+
+} // namespace platform::mci

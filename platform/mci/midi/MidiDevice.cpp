@@ -1,0 +1,108 @@
+#include "platform/mci/midi/MidiDevice.h"
+
+#include "platform/mci/output/Mixer.h"
+
+#include <algorithm>
+#include <fluidsynth.h>
+
+namespace platform::mci {
+namespace {
+
+constexpr int CHANNELS = 16;
+constexpr int SUSTAIN = 64;
+
+} // namespace
+
+MidiDevice::MidiDevice(fluid_synth_t* synth, MidiSong song)
+    : Device(song.endFrame), synth_(synth), song_(std::move(song)), scratch_(2 * MAX_BLOCK) {
+    fluid_synth_system_reset(synth_);
+}
+
+void MidiDevice::send(const MidiEvent& e) {
+    const int ch = e.status & 0x0f;
+    switch (e.status & 0xf0) {
+    case 0x80:
+        fluid_synth_noteoff(synth_, ch, e.data1);
+        break;
+    case 0x90:
+        if (e.data2 == 0)
+            fluid_synth_noteoff(synth_, ch, e.data1);
+        else
+            fluid_synth_noteon(synth_, ch, e.data1, e.data2);
+        break;
+    case 0xa0:
+        fluid_synth_key_pressure(synth_, ch, e.data1, e.data2);
+        break;
+    case 0xb0:
+        fluid_synth_cc(synth_, ch, e.data1, e.data2);
+        break;
+    case 0xc0:
+        fluid_synth_program_change(synth_, ch, e.data1);
+        break;
+    case 0xd0:
+        fluid_synth_channel_pressure(synth_, ch, e.data1);
+        break;
+    case 0xe0:
+        fluid_synth_pitch_bend(synth_, ch, e.data1 | e.data2 << 7);
+        break;
+    default: // 0xf0
+        fluid_synth_sysex(synth_, song_.sysex.data() + e.sysexOffset, int(e.sysexLength), nullptr,
+                          nullptr, nullptr, 0);
+        break;
+    }
+}
+
+void MidiDevice::releaseNotes() {
+    for (int ch = 0; ch < CHANNELS; ++ch) {
+        fluid_synth_cc(synth_, ch, SUSTAIN, 0);
+        fluid_synth_all_notes_off(synth_, ch);
+    }
+}
+
+void MidiDevice::moveTo(std::uint64_t frame) {
+    releaseNotes();
+    const auto& events = song_.events;
+    next_ = std::size_t(
+        std::lower_bound(events.begin(), events.end(), frame,
+                         [](const MidiEvent& e, std::uint64_t f) { return e.frame < f; }) -
+        events.begin());
+    // Starting part-way: the controllers and programs set before that point
+    // still apply; the notes do not.
+    for (std::size_t i = 0; i < next_; ++i) {
+        const int kind = events[i].status & 0xf0;
+        if (kind != 0x80 && kind != 0x90 && kind != 0xa0)
+            send(events[i]);
+    }
+}
+
+void MidiDevice::synthesize(float* out, std::size_t frames) {
+    fluid_synth_write_float(synth_, int(frames), scratch_.data(), 0, 2, scratch_.data(), 1, 2);
+    for (std::size_t i = 0; i < 2 * frames; ++i)
+        out[i] += scratch_[i];
+}
+
+void MidiDevice::renderSound(float* out, std::size_t frames, bool playing) {
+    if (!playing) {
+        synthesize(out, frames);
+        return;
+    }
+    const auto& events = song_.events;
+    const std::uint64_t start = position();
+    const std::uint64_t stop = start + frames;
+    std::uint64_t now = start;
+    for (;;) {
+        // Events due by now are sent before the sound that follows them; at
+        // the block's last frame that includes those standing at the end.
+        while (next_ < events.size() && events[next_].frame <= now)
+            send(events[next_++]);
+        if (now == stop)
+            break;
+        std::uint64_t until = stop;
+        if (next_ < events.size())
+            until = std::min(until, events[next_].frame);
+        synthesize(out + 2 * (now - start), std::size_t(until - now));
+        now = until;
+    }
+}
+
+} // namespace platform::mci

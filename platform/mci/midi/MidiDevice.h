@@ -1,0 +1,33 @@
+#pragma once
+// The sequencer: a parsed MIDI file played into the shared synthesizer, each
+// event at its own frame. The synthesizer keeps sounding while stopped, so
+// release tails ring on into the next round as on a real instrument.
+
+#include "platform/mci/Device.h"
+#include "platform/mci/midi/MidiFile.h"
+
+#include <vector>
+
+using fluid_synth_t = struct _fluid_synth_t;
+
+namespace platform::mci {
+
+class MidiDevice final : public Device {
+public:
+    // Resets the synthesizer: nothing of an earlier file carries over.
+    MidiDevice(fluid_synth_t* synth, MidiSong song);
+
+private:
+    void moveTo(std::uint64_t frame) override;
+    void releaseNotes() override;
+    void renderSound(float* out, std::size_t frames, bool playing) override;
+    void send(const MidiEvent& e);
+    void synthesize(float* out, std::size_t frames);
+
+    fluid_synth_t* synth_;
+    MidiSong song_;
+    std::size_t next_ = 0; // the first event not yet sent
+    std::vector<float> scratch_;
+};
+
+} // namespace platform::mci

@@ -1,0 +1,36 @@
+#pragma once
+// Standard MIDI files (type 0 and 1, also wrapped in a RIFF RMID file) read
+// into one time-ordered list of events, timed in output frames.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace platform::mci {
+
+inline constexpr std::int64_t MIDI_FILE_CAP = 64 * 1024 * 1024;
+
+struct MidiEvent {
+    std::uint64_t frame = 0;
+    std::uint8_t status = 0; // channel message status, or 0xf0 for a system exclusive
+    std::uint8_t data1 = 0;
+    std::uint8_t data2 = 0;
+    std::uint32_t sysexOffset = 0; // into MidiSong::sysex, without the leading 0xf0
+    std::uint32_t sysexLength = 0;
+};
+
+struct MidiSong {
+    std::vector<MidiEvent> events; // ordered by frame, track order within a frame
+    std::vector<char> sysex;
+    std::uint64_t endFrame = 0; // the end of the longest track
+};
+
+// The standard MIDI file inside bytes: bytes itself, or the data chunk of a
+// RIFF RMID file. Empty when the RIFF structure is not sound.
+std::span<const std::uint8_t> unwrapRmid(std::span<const std::uint8_t> bytes);
+
+// Nothing when the bytes are not a well-formed MIDI file.
+std::optional<MidiSong> parseMidi(std::span<const std::uint8_t> bytes, int sampleRate);
+
+} // namespace platform::mci

@@ -1,0 +1,46 @@
+#pragma once
+// The one FluidSynth synthesizer, with its SoundFont loaded in the background
+// from start-up so that the first MIDI open waits as little as possible.
+
+#include <QString>
+#include <future>
+#include <memory>
+#include <mutex>
+
+using fluid_settings_t = struct _fluid_hashtable_t;
+using fluid_synth_t = struct _fluid_synth_t;
+
+namespace platform::mci {
+
+class SynthHost {
+public:
+    explicit SynthHost(int sampleRate);
+    ~SynthHost();
+    SynthHost(const SynthHost&) = delete;
+    SynthHost& operator=(const SynthHost&) = delete;
+
+    // Begins loading; later calls do nothing.
+    void startLoading();
+    // Waits for the load. Null when no SoundFont could be loaded (said once on stderr).
+    fluid_synth_t* synth();
+
+    // $YRNE_SOUNDFONT, else FluidSynth's configured default SoundFont.
+    static QString soundFontPath();
+
+private:
+    void load();
+
+    struct SettingsDeleter {
+        void operator()(fluid_settings_t* s) const;
+    };
+    struct SynthDeleter {
+        void operator()(fluid_synth_t* s) const;
+    };
+    int sampleRate_;
+    std::unique_ptr<fluid_settings_t, SettingsDeleter> settings_;
+    std::unique_ptr<fluid_synth_t, SynthDeleter> synth_;
+    std::once_flag started_;
+    std::future<void> loading_;
+};
+
+} // namespace platform::mci

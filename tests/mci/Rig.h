@@ -1,0 +1,100 @@
+#pragma once
+// A service on a hand-stepped output, with the engine's own habits: a
+// 16-blank status buffer with length 15, restart on "STOPPED".
+
+#include "fixtures/Fixtures.h"
+#include "platform/mci/SoundService.h"
+#include "platform/mci/mciErrors.h"
+#include "platform/mci/output/SteppedOutput.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+
+struct Rig {
+    platform::mci::SteppedOutput* out = nullptr;
+    platform::mci::SoundService service{[this](platform::mci::Mixer& m) {
+        auto o = std::make_unique<platform::mci::SteppedOutput>(m);
+        out = o.get();
+        return o;
+    }};
+    QTemporaryDir dir;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // After each test, so that one failure does not leave its aliases open.
+    void closeAll() {
+        for (const char* alias : {"midifile", "wavefile", "a", "b", "w"})
+            send(QStringLiteral("close ") + QLatin1String(alias));
+    }
+
+    quint32 send(const QString& command) {
+        QString none;
+        return service.send(command, none, 0, 0);
+    }
+    quint32 openMidi(const QString& file, const QString& alias = QStringLiteral("midifile")) {
+        return send(QStringLiteral("open \"%1\" type sequencer alias %2").arg(file, alias));
+    }
+    quint32 openWave(const QString& file, const QString& alias = QStringLiteral("wavefile")) {
+        return send(QStringLiteral("open \"%1\" type waveaudio alias %2").arg(file, alias));
+    }
+    // The reply up to its NUL, as the engine's buffer holds it.
+    QString status(const QString& alias, const QString& item = QStringLiteral("mode"),
+                   quint32* code = nullptr) {
+        QString reply(16, QLatin1Char(' '));
+        const quint32 c =
+            service.send(QStringLiteral("status %1 %2").arg(alias, item), reply, 15, 0);
+        if (code)
+            *code = c;
+        const qsizetype nul = reply.indexOf(QChar(0));
+        return nul < 0 ? QString() : reply.left(nul);
+    }
+    // Renders exactly frames, in steps of at most one period.
+    std::vector<float> render(std::size_t frames) {
+        std::vector<float> all;
+        while (all.size() < 2 * frames) {
+            auto part = out->render(std::min<std::size_t>(256, frames - all.size() / 2));
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        return all;
+    }
+    // The engine's loop on alias: render one step, query, restart on stopped;
+    // until rounds restarts have been made. Sound of the whole run.
+    std::vector<float> loop(const QString& alias, int rounds) {
+        std::vector<float> all;
+        send(QStringLiteral("play %1 from 0").arg(alias));
+        for (int restarts = 0; restarts < rounds;) {
+            auto part = out->render(256);
+            all.insert(all.end(), part.begin(), part.end());
+            if (status(alias).left(7).toUpper() == QLatin1String("STOPPED")) {
+                send(QStringLiteral("play %1 from 0").arg(alias));
+                ++restarts;
+            }
+        }
+        return all;
+    }
+};
+
+// The longest run of silent frames from frame `from` to the last sound.
+inline std::size_t longestSilence(const std::vector<float>& s, std::size_t from,
+                                  float floor = 1e-5f) {
+    auto loud = [&](std::size_t f) {
+        return std::abs(s[2 * f]) > floor || std::abs(s[2 * f + 1]) > floor;
+    };
+    std::size_t last = s.size() / 2;
+    while (last > from && !loud(last - 1))
+        --last;
+    std::size_t longest = 0, run = 0;
+    for (std::size_t f = from; f < last; ++f) {
+        run = loud(f) ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+inline double rms(const std::vector<float>& s, std::size_t fromFrame, std::size_t frames) {
+    double sum = 0;
+    for (std::size_t i = 2 * fromFrame; i < 2 * (fromFrame + frames) && i < s.size(); ++i)
+        sum += double(s[i]) * s[i];
+    return std::sqrt(sum / double(2 * frames));
+}

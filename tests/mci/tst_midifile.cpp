@@ -1,0 +1,194 @@
+// Reading MIDI files: timing through the tempo map, the end of the longest
+// track, RMID unwrapping, and refusal of anything malformed.
+#include "fixtures/Fixtures.h"
+#include "platform/mci/midi/MidiFile.h"
+
+#include <QTest>
+
+using namespace platform::mci;
+using fixtures::Bytes;
+using fixtures::Track;
+
+Q_DECLARE_METATYPE(fixtures::Bytes)
+
+namespace {
+
+constexpr int RATE = 48000;
+
+std::optional<MidiSong> parse(const Bytes& b) {
+    return parseMidi(b, RATE);
+}
+
+void putBe32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + std::size_t(i)] = std::uint8_t(v >> (24 - 8 * i));
+}
+
+} // namespace
+
+class TestMidiFile : public QObject {
+    Q_OBJECT
+private slots:
+    void typeZeroTiming();
+    void typeOneMergesTracksAndTempo();
+    void runningStatusAndSysex();
+    void smpteDivision();
+    void trackWithoutEndOfTrack();
+    void rmidUnwrapped();
+    void malformed_data();
+    void malformed();
+};
+
+void TestMidiFile::typeZeroTiming() {
+    // 480 ticks a quarter at 120 bpm: 960 ticks a second.
+    Track t;
+    t.event(0, {0x90, 60, 100}).event(960, {0x80, 60, 0}).end(480);
+    const auto song = parse(fixtures::smf(0, 480, {t}));
+    QVERIFY(song);
+    QCOMPARE(song->events.size(), std::size_t(2));
+    QCOMPARE(song->events[0].frame, 0u);
+    QCOMPARE(song->events[1].frame, std::uint64_t(RATE));
+    QCOMPARE(song->events[1].status, std::uint8_t(0x80));
+    QCOMPARE(song->endFrame, std::uint64_t(RATE * 3 / 2));
+}
+
+void TestMidiFile::typeOneMergesTracksAndTempo() {
+    Track conductor;
+    conductor.tempo(0, 1000000).tempo(480, 250000).end(0); // 1 s a quarter, then 0.25 s
+    Track a;
+    a.event(480, {0x91, 62, 90}).end(480); // at 1 s, ends 1.25 s
+    Track b;
+    b.event(0, {0xc2, 5}).event(960, {0x92, 64, 90}).end(960); // at 1.25 s, ends 1.75 s
+    const auto song = parse(fixtures::smf(1, 480, {conductor, a, b}));
+    QVERIFY(song);
+    QCOMPARE(song->events.size(), std::size_t(3));
+    QCOMPARE(song->events[0].status, std::uint8_t(0xc2));
+    QCOMPARE(song->events[1].frame, std::uint64_t(RATE));
+    QCOMPARE(song->events[2].frame, std::uint64_t(RATE * 5 / 4));
+    QCOMPARE(song->endFrame, std::uint64_t(RATE * 7 / 4));
+}
+
+void TestMidiFile::runningStatusAndSysex() {
+    Track t;
+    t.event(0, {0xf0, 0x05, 0x7e, 0x7f, 0x09, 0x01, 0xf7}) // GM on
+        .event(0, {0x90, 60, 100})
+        .event(10, {64, 100}) // running status
+        .event(10, {0xff, 0x01, 0x02, 'h', 'i'})
+        .event(10, {60, 0})
+        .end(0);
+    const auto song = parse(fixtures::smf(0, 480, {t}));
+    QVERIFY(song);
+    QCOMPARE(song->events.size(), std::size_t(4));
+    QCOMPARE(song->events[0].status, std::uint8_t(0xf0));
+    QCOMPARE(song->events[0].sysexLength, 4u);
+    QCOMPARE(song->sysex.size(), std::size_t(4));
+    QCOMPARE(song->events[2].status, std::uint8_t(0x90));
+    QCOMPARE(song->events[2].data1, std::uint8_t(64));
+    QCOMPARE(song->events[3].data1, std::uint8_t(60));
+}
+
+void TestMidiFile::smpteDivision() {
+    // 25 frames a second, 40 ticks a frame: 1000 ticks a second.
+    Track t;
+    t.event(0, {0x90, 60, 100}).end(2000);
+    const auto song = parse(fixtures::smf(0, (0x100 - 25) << 8 | 40, {t}));
+    QVERIFY(song);
+    QCOMPARE(song->endFrame, std::uint64_t(2 * RATE));
+}
+
+void TestMidiFile::trackWithoutEndOfTrack() {
+    Track t;
+    t.event(0, {0x90, 60, 100}).event(960, {0x80, 60, 0});
+    const auto song = parse(fixtures::smf(0, 480, {t}));
+    QVERIFY(song);
+    QCOMPARE(song->endFrame, std::uint64_t(RATE));
+}
+
+void TestMidiFile::rmidUnwrapped() {
+    const Bytes plain = fixtures::organChord(1.0);
+    const auto a = parse(plain);
+    Bytes odd = plain;
+    odd.push_back(0); // an odd-sized data chunk takes a pad byte
+    const auto b = parse(fixtures::rmid(odd));
+    QVERIFY(a && b);
+    QCOMPARE(b->events.size(), a->events.size());
+    QCOMPARE(b->endFrame, a->endFrame);
+    QVERIFY(unwrapRmid(fixtures::rmid(plain)).size() == plain.size());
+}
+
+void TestMidiFile::malformed_data() {
+    QTest::addColumn<Bytes>("bytes");
+    const Bytes good = fixtures::organChord(1.0);
+    const Bytes wave = [] {
+        Bytes b = fixtures::rmid(fixtures::organChord(1.0));
+        std::copy_n("WAVE", 4, b.begin() + 8);
+        return b;
+    }();
+
+    QTest::newRow("empty") << Bytes{};
+    QTest::newRow("header only") << Bytes(good.begin(), good.begin() + 14);
+    QTest::newRow("truncated") << Bytes(good.begin(), good.end() - 5);
+    QTest::newRow("random") << [] {
+        Bytes b(4096);
+        std::uint32_t x = 12345;
+        for (auto& v : b)
+            v = std::uint8_t((x = x * 1103515245 + 12345) >> 16);
+        return b;
+    }();
+    QTest::newRow("riff wave") << wave;
+    Bytes hugeTrack = good;
+    putBe32(hugeTrack, 18, 0xfffffff0);
+    QTest::newRow("absurd track size") << hugeTrack;
+    Bytes hugeHeader = good;
+    putBe32(hugeHeader, 4, 0x7fffffff);
+    QTest::newRow("absurd header size") << hugeHeader;
+    Bytes hugeRiff = fixtures::rmid(good);
+    hugeRiff[4] = hugeRiff[5] = hugeRiff[6] = 0xff;
+    QTest::newRow("absurd riff size") << hugeRiff;
+    Bytes hugeData = fixtures::rmid(good);
+    hugeData[16] = hugeData[17] = hugeData[18] = 0xff;
+    QTest::newRow("absurd data chunk") << hugeData;
+    Bytes noData = fixtures::rmid(good);
+    std::copy_n("INFO", 4, noData.begin() + 12);
+    QTest::newRow("rmid without data") << noData;
+    Bytes moreTracks = good;
+    moreTracks[11] = 2;
+    QTest::newRow("missing track") << moreTracks;
+    Bytes type2 = good;
+    type2[9] = 2;
+    QTest::newRow("type 2") << type2;
+    Track noStatus;
+    noStatus.event(0, {60, 100}).end(0);
+    QTest::newRow("data without status") << fixtures::smf(0, 480, {noStatus});
+    Track longVlq;
+    longVlq.event(0, {0x90, 60, 100});
+    QTest::newRow("five-byte delta") << [&] {
+        Bytes b = fixtures::smf(0, 480, {longVlq});
+        const Bytes tail{0xff, 0xff, 0xff, 0xff, 0x7f, 0x80, 60, 0};
+        b.insert(b.end(), tail.begin(), tail.end());
+        putBe32(b, 18, std::uint32_t(b.size() - 22));
+        return b;
+    }();
+    Track meta;
+    meta.event(0, {0xff, 0x01, 0x7f, 'x'});
+    QTest::newRow("meta past track") << fixtures::smf(0, 480, {meta});
+    Track system;
+    system.event(0, {0xf8}).end(0);
+    QTest::newRow("realtime byte") << fixtures::smf(0, 480, {system});
+    QTest::newRow("zero division") << fixtures::smf(0, 0, {Track().end(10)});
+    QTest::newRow("ages long") << [] {
+        Track t;
+        for (int i = 0; i < 400; ++i)
+            t.event(0x0fffffff, {0x90, 60, 0});
+        t.tempo(0, 0xffffff).event(0x0fffffff, {0x90, 60, 0}).end(0x0fffffff);
+        return fixtures::smf(0, 1, {t});
+    }();
+}
+
+void TestMidiFile::malformed() {
+    QFETCH(Bytes, bytes);
+    QVERIFY(!parse(bytes));
+}
+
+QTEST_APPLESS_MAIN(TestMidiFile)
+#include "tst_midifile.moc"

@@ -1,0 +1,169 @@
+// Sound itself, on the hand-stepped output: the end of a MIDI file, seamless
+// rounds, RMID files, the Wave formats people have, streaming of long files.
+#include "Rig.h"
+
+#include <QFile>
+
+#include <sndfile.h>
+#include <thread>
+
+using namespace platform;
+
+class TestPlayback : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup() { rig.closeAll(); }
+    void midiStopsAtEndOfTrackWhileTailsRing();
+    void tenSeamlessRounds_data();
+    void tenSeamlessRounds();
+    void rmidPlaysLikeItsMidiFile();
+    void waveVariants_data();
+    void waveVariants();
+    void longWaveStreamsTheSameEveryRound();
+    void pathWithDoubleQuote();
+
+private:
+    Rig rig;
+    QString chord, tone;
+};
+
+void TestPlayback::initTestCase() {
+    chord = rig.path("chord.mid");
+    tone = rig.path("tone.wav");
+    QVERIFY(fixtures::writeBytes(chord, fixtures::organChord(0.5)));
+    QVERIFY(fixtures::writeSine(tone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, 0.25));
+}
+
+void TestPlayback::midiStopsAtEndOfTrackWhileTailsRing() {
+    QCOMPARE(rig.openMidi(chord), 0u);
+    rig.send("play midifile from 0");
+    const auto played = rig.render(24000 - 1);
+    QVERIFY(rms(played, 12000, 4800) > 0.01);
+    QCOMPARE(rig.status("midifile"), QString("playing"));
+    rig.render(1);
+    // The last event has been played; the release is still sounding.
+    QCOMPARE(rig.status("midifile"), QString("stopped"));
+    const auto tail = rig.render(480);
+    QVERIFY(rms(tail, 0, 480) > 1e-4);
+    rig.send("close midifile");
+}
+
+void TestPlayback::tenSeamlessRounds_data() {
+    QTest::addColumn<bool>("midi");
+    QTest::newRow("organ chord") << true;
+    QTest::newRow("sine") << false;
+}
+
+void TestPlayback::tenSeamlessRounds() {
+    QFETCH(bool, midi);
+    const QString alias = midi ? "midifile" : "wavefile";
+    QCOMPARE(midi ? rig.openMidi(chord) : rig.openWave(tone), 0u);
+    const auto sound = rig.loop(alias, 10);
+    const std::size_t round = midi ? 24000 : 12000;
+    QVERIFY(sound.size() / 2 >= 10 * round);
+    // From inside the first round on, every seam covered. One frame near zero
+    // is where a wave crosses zero; silence is two or more.
+    QVERIFY(longestSilence(sound, round / 2) <= 1);
+    if (!midi) // every round of a Wave file is the same, sample for sample
+        for (std::size_t r = 1; r < 10; ++r)
+            QVERIFY(std::equal(sound.begin(), sound.begin() + 2 * long(round),
+                               sound.begin() + 2 * long(r * round)));
+    rig.send("close " + alias);
+}
+
+void TestPlayback::rmidPlaysLikeItsMidiFile() {
+    const QString rmi = rig.path("chord.rmi");
+    QVERIFY(fixtures::writeBytes(rmi, fixtures::rmid(fixtures::organChord(0.5))));
+    QCOMPARE(rig.openMidi(rmi), 0u);
+    QCOMPARE(rig.status("midifile", "length"), QString("500"));
+    rig.send("play midifile from 0");
+    QVERIFY(rms(rig.render(4800), 0, 4800) > 0.01);
+    rig.send("close midifile");
+}
+
+void TestPlayback::waveVariants_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("rate");
+    const int wav = SF_FORMAT_WAV, wavex = SF_FORMAT_WAVEX;
+    QTest::newRow("8-bit mono 8 kHz") << (wav | SF_FORMAT_PCM_U8) << 1 << 8000;
+    QTest::newRow("16-bit stereo 44.1 kHz") << (wav | SF_FORMAT_PCM_16) << 2 << 44100;
+    QTest::newRow("24-bit stereo 96 kHz") << (wav | SF_FORMAT_PCM_24) << 2 << 96000;
+    QTest::newRow("32-bit mono 48 kHz") << (wav | SF_FORMAT_PCM_32) << 1 << 48000;
+    QTest::newRow("float stereo 32 kHz") << (wav | SF_FORMAT_FLOAT) << 2 << 32000;
+    QTest::newRow("IMA ADPCM mono 22.05 kHz") << (wav | SF_FORMAT_IMA_ADPCM) << 1 << 22050;
+    QTest::newRow("MS ADPCM stereo 11.025 kHz") << (wav | SF_FORMAT_MS_ADPCM) << 2 << 11025;
+    QTest::newRow("mu-law mono 8 kHz") << (wav | SF_FORMAT_ULAW) << 1 << 8000;
+    QTest::newRow("A-law mono 8 kHz") << (wav | SF_FORMAT_ALAW) << 1 << 8000;
+    QTest::newRow("3 channels") << (wav | SF_FORMAT_PCM_16) << 3 << 48000;
+    QTest::newRow("quad extensible") << (wavex | SF_FORMAT_PCM_16) << 4 << 48000;
+    QTest::newRow("5.1 extensible") << (wavex | SF_FORMAT_PCM_24) << 6 << 44100;
+    QTest::newRow("8 channels") << (wavex | SF_FORMAT_FLOAT) << 8 << 48000;
+}
+
+void TestPlayback::waveVariants() {
+    QFETCH(int, format);
+    QFETCH(int, channels);
+    QFETCH(int, rate);
+    const QString file = rig.path(QString("v%1-%2-%3.wav").arg(format).arg(channels).arg(rate));
+    QVERIFY(fixtures::writeSine(file, format, channels, rate, 0.5));
+    QCOMPARE(rig.openWave(file), 0u);
+    // Block-coded formats fill their last block, so the length is the file's own.
+    SF_INFO info{};
+    SNDFILE* f = sf_open(QFile::encodeName(file).constData(), SFM_READ, &info);
+    QVERIFY(f);
+    sf_close(f);
+    const auto ms = (info.frames * 48000 + rate - 1) / rate / 48;
+    QCOMPARE(rig.status("wavefile", "length"), QString::number(ms));
+    rig.send("play wavefile from 0");
+    const auto sound = rig.render(std::size_t(ms) * 48 + 48);
+    QCOMPARE(rig.status("wavefile"), QString("stopped"));
+    // A half-scale sine, mixed down without clipping: about 0.35 RMS, at least 0.1.
+    const double level = rms(sound, 2400, 19200);
+    QVERIFY2(level > 0.1 && level < 0.6, qPrintable(QString::number(level)));
+    for (float s : sound)
+        QVERIFY(std::abs(s) <= 1.0f);
+    rig.send("close wavefile");
+}
+
+void TestPlayback::longWaveStreamsTheSameEveryRound() {
+    // Longer than what stays in memory, so most of it comes from the decoder thread.
+    const QString file = rig.path("long.wav");
+    QVERIFY(fixtures::writeSine(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 2.5));
+    QCOMPARE(rig.openWave(file), 0u);
+    QCOMPARE(rig.status("wavefile", "length"), QString("2500"));
+    std::vector<float> rounds[2];
+    for (auto& round : rounds) {
+        rig.send("play wavefile from 0");
+        while (rig.status("wavefile") == QLatin1String("playing")) {
+            // Paced a few times faster than real time, as an output would pull.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const auto part = rig.out->render(256);
+            round.insert(round.end(), part.begin(), part.end());
+        }
+    }
+    QCOMPARE(rounds[0].size(), std::size_t(2 * 120000));
+    QCOMPARE(longestSilence(rounds[0], 0), std::size_t(0));
+    QVERIFY(rounds[0] == rounds[1]);
+    // A start part-way through comes from the stream too.
+    rig.send("play wavefile from 2000");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    QVERIFY(rms(rig.render(4800), 0, 4800) > 0.1);
+    rig.send("close wavefile");
+}
+
+void TestPlayback::pathWithDoubleQuote() {
+    // A name that would read as another type and alias if parsed from the front.
+    const QString file = rig.path("a\" type waveaudio alias x.mid");
+    QVERIFY(fixtures::writeBytes(file, fixtures::organChord(0.5)));
+    QCOMPARE(rig.send(QString("open \"%1\" type sequencer alias midifile").arg(file)), 0u);
+    QCOMPARE(rig.status("midifile", "length"), QString("500"));
+    quint32 code = 0;
+    rig.status("x.mid", "mode", &code);
+    QCOMPARE(code, MCIERR_INVALID_DEVICE_NAME);
+    rig.send("close midifile");
+}
+
+QTEST_APPLESS_MAIN(TestPlayback)
+#include "tst_playback.moc"

@@ -1,0 +1,284 @@
+// Every command and its codes, and the properties the repeat engine relies on.
+#include "Rig.h"
+#include "platform/mci/mciSendString.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <sndfile.h>
+#include <unistd.h>
+
+using namespace platform;
+
+class TestService : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup() { rig.closeAll(); }
+    void notOpenAnswers263_data();
+    void notOpenAnswers263();
+    void stopAndCloseWhenNotOpenDoNoHarm();
+    void openFailureLeavesAliasNotOpen();
+    void playReturnsAtOnceAndSounds();
+    void modeAfterEnd();
+    void closeEndsPlaybackAndFreesAlias();
+    void aliasesInAnyCaseAndDuplicates();
+    void oneSequencerAtATime();
+    void bothAliasesMixed();
+    void statusReplyBuffer();
+    void lengthPositionPauseResumeSeek();
+    void outOfRange();
+    void repliesOfOtherCommands();
+    void missingSoundFont();
+    void realServiceWakesTheEventLoop();
+
+private:
+    Rig rig;
+    QString mid, wav;
+};
+
+void TestService::initTestCase() {
+    mid = rig.path("chord.mid");
+    wav = rig.path("tone.wav");
+    QVERIFY(fixtures::writeBytes(mid, fixtures::organChord(0.5)));
+    QVERIFY(fixtures::writeSine(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, 0.25));
+}
+
+void TestService::notOpenAnswers263_data() {
+    QTest::addColumn<QString>("command");
+    for (const char* c : {"play nothing from 0", "play nothing", "stop nothing ", "close nothing",
+                          "status nothing mode", "status nothing length", "pause nothing",
+                          "resume nothing", "seek nothing to start", "play nothing from x",
+                          "status nothing volume", "stop nothing with junk"})
+        QTest::newRow(c) << QString::fromLatin1(c);
+}
+
+void TestService::notOpenAnswers263() {
+    QFETCH(QString, command);
+    QCOMPARE(rig.send(command), MCIERR_INVALID_DEVICE_NAME);
+}
+
+void TestService::stopAndCloseWhenNotOpenDoNoHarm() {
+    QCOMPARE(rig.send("stop midifile "), MCIERR_INVALID_DEVICE_NAME);
+    QCOMPARE(rig.send("close midifile"), MCIERR_INVALID_DEVICE_NAME);
+    QCOMPARE(rig.openMidi(mid), 0u);
+    QCOMPARE(rig.send("stop midifile "), 0u);
+    QCOMPARE(rig.send("close midifile"), 0u);
+    QCOMPARE(rig.send("close midifile"), MCIERR_INVALID_DEVICE_NAME);
+}
+
+void TestService::openFailureLeavesAliasNotOpen() {
+    QVERIFY(rig.openMidi(rig.path("missing.mid")) != 0);
+    QCOMPARE(rig.send("play midifile from 0"), MCIERR_INVALID_DEVICE_NAME);
+    quint32 code = 0;
+    rig.status("midifile", "mode", &code);
+    QCOMPARE(code, MCIERR_INVALID_DEVICE_NAME);
+    // The alias is free for a good open afterwards.
+    QCOMPARE(rig.openMidi(mid), 0u);
+    QCOMPARE(rig.send("close midifile"), 0u);
+}
+
+void TestService::playReturnsAtOnceAndSounds() {
+    QCOMPARE(rig.openWave(wav), 0u);
+    QCOMPARE(rig.status("wavefile"), QString("stopped"));
+    QCOMPARE(rig.send("play wavefile from 0"), 0u);
+    // Nothing has been rendered yet: play has returned at once.
+    QCOMPARE(rig.status("wavefile"), QString("playing"));
+    QCOMPARE(rig.status("wavefile", "position"), QString("0"));
+    const auto sound = rig.render(2400);
+    QVERIFY(rms(sound, 0, 2400) > 0.1);
+    QCOMPARE(rig.status("wavefile", "position"), QString("50"));
+    rig.send("close wavefile");
+}
+
+void TestService::modeAfterEnd() {
+    QCOMPARE(rig.openWave(wav), 0u);
+    rig.send("play wavefile from 0");
+    rig.render(12000 - 256);
+    QCOMPARE(rig.status("wavefile"), QString("playing"));
+    rig.render(256);
+    QCOMPARE(rig.status("wavefile"), QString("stopped"));
+    QCOMPARE(rig.status("wavefile", "position"), rig.status("wavefile", "length"));
+    // Stopped by command reads the same.
+    rig.send("play wavefile from 0");
+    rig.render(256);
+    QCOMPARE(rig.send("stop wavefile "), 0u);
+    QCOMPARE(rig.status("wavefile"), QString("stopped"));
+    rig.send("close wavefile");
+}
+
+void TestService::closeEndsPlaybackAndFreesAlias() {
+    QCOMPARE(rig.openWave(wav), 0u);
+    rig.send("play wavefile from 0");
+    rig.render(512);
+    QCOMPARE(rig.send("close wavefile"), 0u);
+    QCOMPARE(rms(rig.render(512), 0, 512), 0.0);
+    quint32 code = 0;
+    rig.status("wavefile", "mode", &code);
+    QCOMPARE(code, MCIERR_INVALID_DEVICE_NAME);
+    QCOMPARE(rig.openWave(wav), 0u); // free again
+    rig.send("close wavefile");
+}
+
+void TestService::aliasesInAnyCaseAndDuplicates() {
+    QCOMPARE(rig.openWave(wav, "WaveFile"), 0u);
+    QCOMPARE(rig.status("WAVEFILE"), QString("stopped"));
+    QCOMPARE(rig.openWave(wav, "wavefile"), MCIERR_DUPLICATE_ALIAS);
+    QCOMPARE(rig.openMidi(mid, "wavefile"), MCIERR_DUPLICATE_ALIAS);
+    QCOMPARE(rig.send("CLOSE wavefile"), 0u);
+}
+
+void TestService::oneSequencerAtATime() {
+    QCOMPARE(rig.openMidi(mid, "a"), 0u);
+    QCOMPARE(rig.openMidi(mid, "b"), MCIERR_SEQ_PORT_INUSE);
+    QCOMPARE(rig.send("status b mode"), MCIERR_INVALID_DEVICE_NAME);
+    rig.send("close a");
+    QCOMPARE(rig.openMidi(mid, "b"), 0u);
+    rig.send("close b");
+}
+
+void TestService::bothAliasesMixed() {
+    QCOMPARE(rig.openWave(wav), 0u);
+    QCOMPARE(rig.openMidi(mid), 0u);
+    rig.send("play wavefile from 0");
+    const auto waveOnly = rig.render(4800);
+    rig.send("play wavefile from 0");
+    rig.send("play midifile from 0");
+    auto both = rig.render(4800);
+    // The Wave sound is the same both times; what is left is the MIDI sound.
+    for (std::size_t i = 0; i < both.size(); ++i)
+        both[i] -= waveOnly[i];
+    QVERIFY(rms(both, 0, 4800) > 0.01);
+    QCOMPARE(rig.status("wavefile"), QString("playing"));
+    QCOMPARE(rig.status("midifile"), QString("playing"));
+    rig.send("close wavefile");
+    rig.send("close midifile");
+}
+
+void TestService::statusReplyBuffer() {
+    QCOMPARE(rig.openWave(wav), 0u);
+    QString reply(16, QLatin1Char(' '));
+    QCOMPARE(rig.service.send("status wavefile mode", reply, 15, 0), 0u);
+    QCOMPARE(reply, QString("stopped") + QChar(0) + QString(8, QLatin1Char(' ')));
+    // Cut to the length the caller gives, NUL included.
+    QString shortReply(16, QLatin1Char(' '));
+    QCOMPARE(rig.service.send("status wavefile mode", shortReply, 4, 0), 0u);
+    QCOMPARE(shortReply.left(4), QString("sto") + QChar(0));
+    QString untouched(16, QLatin1Char(' '));
+    QCOMPARE(rig.service.send("status wavefile mode", untouched, 0, 0), 0u);
+    QCOMPARE(untouched, QString(16, QLatin1Char(' ')));
+    rig.send("close wavefile");
+}
+
+void TestService::lengthPositionPauseResumeSeek() {
+    QCOMPARE(rig.openMidi(mid), 0u);
+    QCOMPARE(rig.status("midifile", "length"), QString("500"));
+    rig.send("play midifile from 100");
+    QCOMPARE(rig.status("midifile", "position"), QString("100"));
+    rig.render(4800);
+    QCOMPARE(rig.status("midifile", "position"), QString("200"));
+    QCOMPARE(rig.send("pause midifile"), 0u);
+    QCOMPARE(rig.status("midifile"), QString("paused"));
+    rig.render(4800);
+    QCOMPARE(rig.status("midifile", "position"), QString("200"));
+    QCOMPARE(rig.send("resume midifile"), 0u);
+    QCOMPARE(rig.status("midifile"), QString("playing"));
+    rig.render(4800);
+    QCOMPARE(rig.status("midifile", "position"), QString("300"));
+    QCOMPARE(rig.send("seek midifile to start"), 0u);
+    QCOMPARE(rig.status("midifile"), QString("stopped"));
+    QCOMPARE(rig.status("midifile", "position"), QString("0"));
+    QCOMPARE(rig.send("seek midifile to 250"), 0u);
+    QCOMPARE(rig.status("midifile", "position"), QString("250"));
+    QCOMPARE(rig.send("play midifile"), 0u);
+    rig.render(4800);
+    QCOMPARE(rig.status("midifile", "position"), QString("350"));
+    QCOMPARE(rig.send("seek midifile to end"), 0u);
+    QCOMPARE(rig.status("midifile", "position"), QString("500"));
+    // Played at the end, there is nothing to play.
+    QCOMPARE(rig.send("play midifile"), 0u);
+    QCOMPARE(rig.status("midifile"), QString("stopped"));
+    rig.send("close midifile");
+}
+
+void TestService::outOfRange() {
+    QCOMPARE(rig.openWave(wav), 0u);
+    QCOMPARE(rig.send("play wavefile from 251"), MCIERR_OUTOFRANGE);
+    QCOMPARE(rig.send("seek wavefile to 99999"), MCIERR_OUTOFRANGE);
+    QCOMPARE(rig.status("wavefile"), QString("stopped"));
+    QCOMPARE(rig.send("play wavefile from 250"), 0u);
+    QCOMPARE(rig.status("wavefile"), QString("stopped"));
+    rig.send("close wavefile");
+}
+
+void TestService::repliesOfOtherCommands() {
+    QString reply(16, QLatin1Char('x'));
+    QCOMPARE(rig.service.send(QString("open \"%1\" type waveaudio alias w").arg(wav), reply, 15, 0),
+             0u);
+    QCOMPARE(reply.at(0), QChar(0));
+    QCOMPARE(reply.mid(1), QString(15, QLatin1Char('x')));
+    QString failed(16, QLatin1Char('x'));
+    QCOMPARE(rig.service.send("status w volume", failed, 15, 0), MCIERR_UNRECOGNIZED_KEYWORD);
+    QCOMPARE(failed, QString(16, QLatin1Char('x')));
+    QCOMPARE(rig.send("record w"), MCIERR_UNRECOGNIZED_COMMAND);
+    QCOMPARE(rig.send(""), MCIERR_MISSING_COMMAND_STRING);
+    QCOMPARE(rig.send("close w"), 0u);
+}
+
+void TestService::missingSoundFont() {
+    const QByteArray saved = qgetenv("YRNE_SOUNDFONT");
+    qputenv("YRNE_SOUNDFONT", rig.path("none.sf2").toUtf8());
+    QTemporaryFile err;
+    QVERIFY(err.open());
+    const int savedErr = dup(2);
+    dup2(err.handle(), 2);
+    quint32 code = 0;
+    {
+        Rig other;
+        code = other.openMidi(mid);
+        QCOMPARE(other.openWave(wav), 0u); // Wave needs no SoundFont
+    }
+    dup2(savedErr, 2);
+    ::close(savedErr);
+    qputenv("YRNE_SOUNDFONT", saved);
+    QCOMPARE(code, MCIERR_CANNOT_LOAD_DRIVER);
+    err.seek(0);
+    const QByteArray said = err.readAll();
+    QCOMPARE(said.count('\n'), 1);
+    QVERIFY(said.contains("SoundFont"));
+}
+
+// Through the program's own entry, on SDL's dummy driver in real time: the
+// end of the file wakes a loop that waits for events, which then restarts it.
+void TestService::realServiceWakesTheEventLoop() {
+    int argc = 1;
+    char name[] = "tst";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    warmUpMciService();
+    QString none;
+    QCOMPARE(
+        mciSendString(QString("open \"%1\" type waveaudio alias wavefile").arg(wav), none, 0, 0),
+        0u);
+    QCOMPARE(mciSendString("play wavefile from 0", none, 0, 0), 0u);
+    int restarts = 0;
+    // Only a guard against a wake-up that never comes.
+    bool gaveUp = false;
+    QTimer::singleShot(30000, &app, [&] { gaveUp = true; });
+    while (restarts < 3 && !gaveUp) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QString reply(16, QLatin1Char(' '));
+        if (mciSendString("status wavefile mode", reply, 15, 0) == 0 &&
+            reply.left(7).toUpper() == QLatin1String("STOPPED")) {
+            mciSendString("play wavefile from 0", none, 0, 0);
+            ++restarts;
+        }
+    }
+    QCOMPARE(restarts, 3);
+    QCOMPARE(mciSendString("close wavefile", none, 0, 0), 0u);
+    QCOMPARE(mciSendString("status wavefile mode", none, 0, 0), MCIERR_INVALID_DEVICE_NAME);
+}
+
+QTEST_APPLESS_MAIN(TestService)
+#include "tst_service.moc"
