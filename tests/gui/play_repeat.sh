@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Pressing S in the main window plays the current file and repeats it without
+# end until S is pressed again: a Wave tone and a MIDI chord, each shorter
+# than the time it plays, captured with SDL's disk driver.
+# usage: play_repeat.sh YRNE SOUND_TOOLS SOUNDFONT   (run inside xvfb-run)
+set -euo pipefail
+yrne=$1
+tools=$2
+export YRNE_SOUNDFONT=$3
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=disk
+mkdir -p "$XDG_CONFIG_HOME/YRNE" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+"$tools" make "$work"
+
+openbox >/dev/null 2>&1 &
+for _ in $(seq 100); do
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id #"* ]] && break
+    sleep 0.1
+done
+
+status=0
+for file in tone.wav chord.mid; do
+    printf '[MusicFile]\nPlayFile=%s\n' "$work/$file" >"$XDG_CONFIG_HOME/YRNE/YRNE.ini"
+    export SDL_DISKAUDIOFILE=$work/$file.raw
+    "$yrne" >"$work/$file.log" 2>&1 &
+    pid=$!
+    id=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --pid $pid --name '^ゆらね\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
+        { echo "FAIL: no main window for $file"; cat "$work/$file.log"; exit 1; }
+    sleep 1.5 # the SoundFont loads in the background
+    xdotool windowactivate --sync "$id" key s
+    sleep 4
+    xdotool windowactivate --sync "$id" key s
+    sleep 1
+    xdotool windowactivate --sync "$id" key x
+    timeout 10 tail --pid="$pid" -f /dev/null || { echo "FAIL: $file: the program did not end"; exit 1; }
+    echo -n "$file: "
+    "$tools" check "$work/$file.raw" 3.5 || { echo "FAIL: $file did not repeat as it should"; status=1; }
+done
+[ $status -eq 0 ] && echo "PASS: both files repeat until stopped"
+exit $status

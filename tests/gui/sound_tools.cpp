@@ -1,0 +1,78 @@
+// Helpers for the real-display sound test.
+//   sound_tools make DIR          writes DIR/tone.wav (0.8 s sine) and
+//                                 DIR/chord.mid (1.5 s organ chord)
+//   sound_tools check FILE MIN_S  reads a capture of SDL's disk driver (float
+//                                 stereo, 48 kHz) and checks that it sounds
+//                                 for at least MIN_S seconds without a gap
+//                                 longer than 20 ms, then falls silent
+#include "fixtures/Fixtures.h"
+
+#include <QFile>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sndfile.h>
+#include <vector>
+
+namespace {
+
+int make(const QString& dir) {
+    const bool ok =
+        fixtures::writeSine(dir + QStringLiteral("/tone.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2,
+                            44100, 0.8) &&
+        fixtures::writeBytes(dir + QStringLiteral("/chord.mid"), fixtures::organChord(1.5));
+    return ok ? 0 : 1;
+}
+
+int check(const QString& path, double minSeconds) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::printf("no capture at %s\n", qPrintable(path));
+        return 1;
+    }
+    const QByteArray raw = f.readAll();
+    std::vector<float> s(size_t(raw.size()) / sizeof(float));
+    std::memcpy(s.data(), raw.constData(), s.size() * sizeof(float));
+    constexpr double rate = 48000;
+    constexpr float floor = 1e-4f;
+    const size_t frames = s.size() / 2;
+    auto loud = [&](size_t i) {
+        return std::fabs(s[2 * i]) > floor || std::fabs(s[2 * i + 1]) > floor;
+    };
+    size_t first = frames, last = 0, gap = 0, longest = 0;
+    float peak = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        peak = std::max({peak, std::fabs(s[2 * i]), std::fabs(s[2 * i + 1])});
+        if (loud(i)) {
+            if (first == frames)
+                first = i;
+            last = i;
+            longest = std::max(longest, gap);
+            gap = 0;
+        } else if (first != frames) {
+            ++gap;
+        }
+    }
+    if (first == frames) {
+        std::printf("capture of %.2f s is silent\n", frames / rate);
+        return 1;
+    }
+    const double sounding = (last - first) / rate;
+    const double longestMs = longest * 1000 / rate;
+    const double tail = (frames - last) / rate;
+    std::printf("capture %.2f s: sound from %.2f s for %.2f s, peak %.3f, longest gap %.2f ms, "
+                "silent for the last %.2f s\n",
+                frames / rate, first / rate, sounding, peak, longestMs, tail);
+    return sounding >= minSeconds && longestMs <= 20 && tail > 0.3 && peak < 1 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && !std::strcmp(argv[1], "make"))
+        return make(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && !std::strcmp(argv[1], "check"))
+        return check(QString::fromLocal8Bit(argv[2]), std::atof(argv[3]));
+    std::fprintf(stderr, "usage: sound_tools make DIR | check FILE MIN_SECONDS\n");
+    return 2;
+}
