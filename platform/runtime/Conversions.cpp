@@ -27,11 +27,17 @@ QString CStr(bool value) {
 
 QString DateTimeText(const QDateTime& when) {
     const QLocale locale;
-    // The long time form carries the seconds; its zone name is not wanted.
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
+    // The short time form with the seconds added after the minutes, as
+    // desktops have always shown a time with seconds ("0:41:37").
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    if (!timeFormat.contains(QLatin1Char('s'))) {
+        const qsizetype mm = timeFormat.indexOf(QLatin1String("mm"));
+        const QChar sep = mm > 0 ? timeFormat[mm - 1] : QLatin1Char(':');
+        if (mm >= 0)
+            timeFormat.insert(mm + 2, sep + QStringLiteral("ss"));
+    }
     return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(when.time(), timeFormat.trimmed());
+           locale.toString(when.time(), timeFormat);
 }
 
 QString FixedField(const QString& text, int width) {

@@ -18,6 +18,8 @@ private slots:
     void missingFileGivesDefaults();
     void conversions_data();
     void conversions();
+    void dateTimeText_data();
+    void dateTimeText();
 };
 
 void tst_settings::fileLivesUnderConfigHome() {
@@ -105,6 +107,24 @@ void tst_settings::conversions() {
     } catch (const platform::VbError& e) {
         QCOMPARE(e.Number(), error);
     }
+}
+
+void tst_settings::dateTimeText_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << "1997/09/24 0:41:37";
+    QTest::newRow("English (US)") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                  << "9/24/97 12:41:37 AM";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "24.09.97 00:41:37";
+}
+
+void tst_settings::dateTimeText() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, expected);
+    QLocale::setDefault(locale);
+    const QString text = platform::DateTimeText(QDateTime(QDate(1997, 9, 24), QTime(0, 41, 37)));
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(text, expected);
 }
 
 QTEST_GUILESS_MAIN(tst_settings)
