@@ -10,6 +10,25 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+// Run by hand, outside ctest, a test still never touches the user's own
+// settings or runtime folder.
+void privateFolders() {
+    static QTemporaryDir home;
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
+        if (qEnvironmentVariableIsEmpty(var))
+            qputenv(var, QFile::encodeName(home.path() + QLatin1Char('/') + QLatin1String(var)));
+    QDir().mkpath(qEnvironmentVariable("XDG_CONFIG_HOME"));
+    QDir().mkpath(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    QFile::setPermissions(qEnvironmentVariable("XDG_RUNTIME_DIR"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+Q_COREAPP_STARTUP_FUNCTION(privateFolders)
+
+} // namespace
 
 TestApp::TestApp(double dpi, QSize screen) {
     modMain::CurrentFile.clear();
