@@ -1,5 +1,5 @@
-// CPU time for playing a multi-track MIDI file, beside fluidsynth playing
-// the same file with the same SoundFont, both through SDL.
+// CPU time and peak memory for playing a multi-track MIDI file, beside
+// fluidsynth playing the same file with the same SoundFont, both through SDL.
 #include "BenchSupport.h"
 #include "fixtures/Fixtures.h"
 
@@ -18,14 +18,14 @@ int main(int argc, char** argv) {
     const bench::Usage ours = bench::run(self, {"--play", mid});
     const bench::Usage peer = bench::run(
         "fluidsynth", {"-ni", "-q", "-a", "sdl2", "-r", "48000", bench::soundFont(), mid});
-    std::printf("cpu: 10 s, 8-part MIDI file, SoundFont %s, SDL driver %s\n",
+    std::printf("cpu and memory: 10 s, 8-part MIDI file, SoundFont %s, SDL driver %s\n",
                 qPrintable(bench::soundFont()), qgetenv("SDL_AUDIODRIVER").constData());
-    std::printf("%-22s cpu %.3f s  wall %.2f s%s\n", "yrne service", ours.cpuSeconds,
-                ours.wallSeconds, ours.ok ? "" : "  (failed)");
-    std::printf("%-22s cpu %.3f s  wall %.2f s%s\n", "fluidsynth -ni -a sdl2", peer.cpuSeconds,
-                peer.wallSeconds, peer.ok ? "" : "  (failed)");
+    for (const auto& [name, u] :
+         {std::pair{"yrne service", ours}, std::pair{"fluidsynth -ni -a sdl2", peer}})
+        std::printf("%-22s cpu %.3f s  wall %.2f s  peak resident %ld KiB%s\n", name, u.cpuSeconds,
+                    u.wallSeconds, u.peakKiB, u.ok ? "" : "  (failed)");
     if (peer.cpuSeconds > 0)
-        std::printf("%-22s %.2f (target at most 1.1)\n", "ratio",
+        std::printf("%-22s %.2f (target at most 1.1)\n", "cpu ratio",
                     ours.cpuSeconds / peer.cpuSeconds);
     return 0;
 }
