@@ -27,7 +27,11 @@ int showMessageBox(const MsgBoxCall& call) {
     default:
         break;
     }
-    QMessageBox box(icon, call.title, call.prompt, QMessageBox::Ok);
+    // A carriage return alone breaks the line, as it always has in a box.
+    QString text = call.prompt;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(icon, call.title, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
     return 1;
