@@ -1,10 +1,10 @@
 // Takes the single-copy lock as a starting copy would, reports whether it got
-// it, and keeps it a moment so that rivals started with it overlap.
+// it, and keeps it until its standard input closes, so that every rival
+// started with it overlaps it, however slowly the machine starts them.
 
 #include "platform/win32/InstanceLock.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     const platform::InstanceLock lock;
     std::puts(lock.held() ? "first" : lock.heldElsewhere() ? "second" : "unknown");
     std::fflush(stdout);
-    QThread::msleep(500);
+    while (std::getchar() != EOF) {
+    }
     return 0;
 }

@@ -56,8 +56,14 @@ void tst_startup::copiesStartedTogetherLetOneRun() {
     }
     QStringList said;
     for (auto& p : copies) {
+        QVERIFY(p->waitForStarted(10000));
+        while (!p->canReadLine())
+            QVERIFY(p->waitForReadyRead(10000));
+        said << QString::fromLatin1(p->readLine()).trimmed();
+    }
+    for (auto& p : copies) {
+        p->closeWriteChannel(); // now they may end
         QVERIFY(p->waitForFinished(10000));
-        said << QString::fromLatin1(p->readAllStandardOutput()).trimmed();
     }
     QCOMPARE(said.count(QStringLiteral("first")), 1);
     QCOMPARE(said.count(QStringLiteral("second")), 7);

@@ -28,15 +28,15 @@ for file in tone.wav chord.mid; do
     pid=$!
     id=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --pid $pid --name '^ゆらね\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
         { echo "FAIL: no main window for $file"; cat "$work/$file.log"; exit 1; }
-    sleep 1.5 # the SoundFont loads in the background
     xdotool windowactivate --sync "$id" key s
-    sleep 4
+    sleep 5 # a slow machine may spend part of it loading the SoundFont
     xdotool windowactivate --sync "$id" key s
     sleep 1
     xdotool windowactivate --sync "$id" key x
     timeout 10 tail --pid="$pid" -f /dev/null || { echo "FAIL: $file: the program did not end"; exit 1; }
     echo -n "$file: "
-    "$tools" check "$work/$file.raw" 3.5 || { echo "FAIL: $file did not repeat as it should"; status=1; }
+    # More than two rounds of either file, with no gap between them.
+    "$tools" check "$work/$file.raw" 3.1 || { echo "FAIL: $file did not repeat as it should"; status=1; }
 done
 [ $status -eq 0 ] && echo "PASS: both files repeat until stopped"
 exit $status
