@@ -11,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <sndfile.h>
 
 struct Rig {
     platform::mci::SteppedOutput* out = nullptr;
@@ -22,6 +23,13 @@ struct Rig {
     QTemporaryDir dir;
 
     QString path(const QString& name) const { return dir.filePath(name); }
+    // The two short files most tests play: a 0.5 s organ chord and a 0.25 s tone.
+    const QString chord = path(QStringLiteral("chord.mid"));
+    const QString tone = path(QStringLiteral("tone.wav"));
+    bool writeChordAndTone() const {
+        return fixtures::writeBytes(chord, fixtures::organChord(0.5)) &&
+               fixtures::writeSine(tone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, 0.25);
+    }
     // After each test, so that one failure does not leave its aliases open.
     void closeAll() {
         for (const char* alias : {"midifile", "wavefile", "a", "b", "w"})

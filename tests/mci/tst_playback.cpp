@@ -25,14 +25,12 @@ private slots:
 
 private:
     Rig rig;
-    QString chord, tone;
+    const QString& chord = rig.chord;
+    const QString& tone = rig.tone;
 };
 
 void TestPlayback::initTestCase() {
-    chord = rig.path("chord.mid");
-    tone = rig.path("tone.wav");
-    QVERIFY(fixtures::writeBytes(chord, fixtures::organChord(0.5)));
-    QVERIFY(fixtures::writeSine(tone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, 0.25));
+    QVERIFY(rig.writeChordAndTone());
 }
 
 void TestPlayback::midiStopsAtEndOfTrackWhileTailsRing() {

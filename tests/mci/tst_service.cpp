@@ -35,14 +35,12 @@ private slots:
 
 private:
     Rig rig;
-    QString mid, wav;
+    const QString& mid = rig.chord;
+    const QString& wav = rig.tone;
 };
 
 void TestService::initTestCase() {
-    mid = rig.path("chord.mid");
-    wav = rig.path("tone.wav");
-    QVERIFY(fixtures::writeBytes(mid, fixtures::organChord(0.5)));
-    QVERIFY(fixtures::writeSine(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, 0.25));
+    QVERIFY(rig.writeChordAndTone());
 }
 
 void TestService::notOpenAnswers263_data() {
