@@ -3,7 +3,6 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Form.h"
 
-#include <QFileInfo>
 #include <QMessageBox>
 
 namespace platform {

@@ -9,7 +9,6 @@ namespace platform {
 
 inline constexpr int vbErrOverflow = 6;
 inline constexpr int vbErrTypeMismatch = 13;
-inline constexpr int vbErrInvalidPropertyValue = 380;
 
 class VbError : public std::exception {
 public:
