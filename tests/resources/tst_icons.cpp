@@ -4,11 +4,29 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdlib>
 
 namespace {
 
 QImage argb(const QString& path) {
     return QImage(path).convertToFormat(QImage::Format_ARGB32);
+}
+
+// Qt's raster engine rounds antialiased edges by one level differently on
+// different vector units, so a drawing matches within that.
+bool sameDrawing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int shift : {0, 8, 16, 24}) {
+                if (std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)) > 2)
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -43,9 +61,10 @@ private slots:
         const QImage embedded = argb(":/icons/" + name);
 
         QCOMPARE(committed.size(), QSize(size, size));
-        QVERIFY2(made == committed, qPrintable("resources/icons/" + name +
-                                               " is stale: build the update_icons target "
-                                               "and commit the result"));
+        QVERIFY2(sameDrawing(made, committed),
+                 qPrintable("resources/icons/" + name +
+                            " is stale: build the update_icons target "
+                            "and commit the result"));
         QVERIFY(embedded == committed);
         // A tile with transparent corners.
         QCOMPARE(qAlpha(committed.pixel(0, 0)), 0);
