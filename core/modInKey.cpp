@@ -9,6 +9,10 @@
 
 namespace modInKey {
 
+void CmdOpen(const QString&) {
+    // The open dialog comes with its host window.
+}
+
 void CmdStart(const QString& FormTag) {
     if (modMain::PlayFlag == -1)
         modMain::StopPlay(FormTag);
@@ -43,6 +47,14 @@ void CmdHelp() {
 void CmdList() {
     platform::MsgBox(QStringLiteral("現在、制作中です。\rVersion 0.5xで完成予定です。"),
                      platform::vbInformation, QStringLiteral("Sorry <(_ _)>"));
+}
+
+void CmdSetup() {
+    // The setup dialog comes with its window.
+}
+
+void CmdAbout() {
+    // The version box comes with its window.
 }
 
 } // namespace modInKey

@@ -5,10 +5,13 @@
 
 namespace modInKey {
 
+void CmdOpen(const QString& FormTag);
 void CmdStart(const QString& FormTag);
 void CmdExit();
 void CmdMini(const QString& FormTag);
 void CmdHelp();
 void CmdList();
+void CmdSetup();
+void CmdAbout();
 
 } // namespace modInKey

@@ -118,7 +118,12 @@ void frmMain::design() {
 
 void frmMain::wire() {
     using namespace modInKey;
+    connect(&cbtOpen, &QPushButton::clicked, this, [] { CmdOpen(QStringLiteral("Main")); });
     connect(&cbtStart, &QPushButton::clicked, this, [] { CmdStart(QStringLiteral("Main")); });
+    connect(&cbtSetup, &QPushButton::clicked, this, [] { CmdSetup(); });
+    connect(&cbtAbout, &QPushButton::clicked, this, [] { CmdAbout(); });
+    for (CommandButton& b : cbtDIR)
+        connect(&b, &QPushButton::clicked, this, [] { modFrom::OpenDirFileForm(); });
     connect(&cbtHelp, &QPushButton::clicked, this, [] { CmdHelp(); });
     connect(&cbtMini, &QPushButton::clicked, this, [] { CmdMini(QStringLiteral("Main")); });
     connect(&cbtList, &QPushButton::clicked, this, [] { CmdList(); });
@@ -142,14 +147,27 @@ void frmMain::Form_KeyPress(qint16& keyAscii) {
     using namespace modInKey;
     keyAscii = UpperKey(keyAscii);
     switch (keyAscii) {
+    case 'A':
+        CmdAbout();
+        break;
     case 'C':
         CmdHelp();
+        break;
+    case 'D':
+    case 'F':
+        modFrom::OpenDirFileForm();
+        break;
+    case 'E':
+        CmdSetup();
         break;
     case 'L':
         CmdList();
         break;
     case 'M':
         CmdMini(QStringLiteral("Main"));
+        break;
+    case 'O':
+        CmdOpen(QStringLiteral("Main"));
         break;
     case 'S':
         CmdStart(QStringLiteral("Main"));

@@ -156,6 +156,14 @@ void SwitchMiniWindow(const QString& FormTag) {
     // its own window; until then the main window's state changes nothing.
 }
 
+void OpenDirFileForm() {
+    // The folder-and-file dialog comes with its window.
+}
+
+void ShowIndiction(const QString&) {
+    // The now-playing window comes with its window.
+}
+
 void LoadPlayFile() {
     const QString stored = setting(QStringLiteral("MusicFile"), QStringLiteral("PlayFile"));
     modMain::CurrentFile =

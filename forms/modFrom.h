@@ -17,6 +17,10 @@ void LoadFormPosition(const QString& FormTag);
 void PlaceWindow(platform::Form& window, const QString& FormTag);
 // Keeps the mini window in step with the main window's state.
 void SwitchMiniWindow(const QString& FormTag);
+// Opens the folder-and-file dialog, filled from the main window's labels.
+void OpenDirFileForm();
+// Shows the current path in the now-playing window.
+void ShowIndiction(const QString& FormTag);
 // Chooses the start-up file and shows it.
 void LoadPlayFile();
 
