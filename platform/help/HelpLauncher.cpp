@@ -1,6 +1,6 @@
 #include "platform/help/HelpLauncher.h"
 
-#include "platform/forms/App.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/help/HelpChannel.h"
 #include "platform/win32/Win32.h"
 
@@ -20,8 +20,7 @@ int HelpLauncher::operator()(Form*, const QString& helpFile, quint32 command, qu
                          : viewer;
     if (start({program, QStringLiteral("--topics"), QStringLiteral("--"), file}))
         return 1;
-    App().services.msgBox(
-        {QStringLiteral("ヘルプ ビューアー %1 を起動できません。").arg(program), 48, App().Title});
+    MsgBox(QStringLiteral("ヘルプ ビューアー %1 を起動できません。").arg(program), vbExclamation);
     return 0;
 }
 
