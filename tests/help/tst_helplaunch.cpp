@@ -50,6 +50,11 @@ void go(const QTemporaryDir& dir) {
     QVERIFY(f.open(QIODevice::WriteOnly));
 }
 
+QString shippedHelp() {
+    return qEnvironmentVariable("YRNE_TEST_SOURCE_DIR") +
+           QStringLiteral("/resources/help/YRNE.HLP");
+}
+
 bool listening(const QString& channel) {
     QLocalSocket s;
     s.connectToServer(channel);
@@ -94,7 +99,7 @@ void tst_helplaunch::secondCallBringsTheOpenViewer() {
             viewers << *pid;
         return pid;
     };
-    const QString file = QStringLiteral(YRNE_TEST_SOURCE_DIR "/resources/help/YRNE.HLP");
+    const QString file = shippedHelp();
     QCOMPARE(launch(nullptr, file, platform::HELP_FINDER, 0), 1);
     QCOMPARE(viewers.size(), 1);
     // Ended before the next test, which must not find this one listening.
@@ -110,7 +115,7 @@ void tst_helplaunch::secondCallBringsTheOpenViewer() {
 }
 
 void tst_helplaunch::secondViewerHandsOverAndEnds() {
-    const QString file = QStringLiteral(YRNE_TEST_SOURCE_DIR "/resources/help/YRNE.HLP");
+    const QString file = shippedHelp();
     QProcess first;
     first.start(QStringLiteral(YRNE_HELP_VIEWER), {"--topics", file});
     QVERIFY(first.waitForStarted());
