@@ -101,6 +101,8 @@ void tst_sysinfo::startsOrSays_data() {
     QTest::newRow("PATH, quoted, nothing expanded")
         << QByteArray(pathKey + "PATH=sz:\"%D/my tool\" --summary 'a b' $HOME *\n" + fallback)
         << QStringList{tool, "--summary", "a b", "$HOME", "*"};
+    QTest::newRow("PATH naming a program on the search path")
+        << QByteArray(pathKey + "PATH=sz:sh \"%D/my tool\" x\n") << QStringList{tool, "x"};
     QTest::newRow("PATH naming no program: message, second entry not read")
         << QByteArray(pathKey + "PATH=sz:%D/missing\n" + fallback) << QStringList();
     QTest::newRow("PATH empty") << QByteArray(pathKey + "PATH=sz:\n" + fallback) << QStringList();
