@@ -35,8 +35,12 @@ void Label::setAutoSize(bool on) {
 }
 
 void Label::fit() {
-    if (autoSize_)
-        resize(sizeHint());
+    if (!autoSize_)
+        return;
+    // A right-justified label grows to its left: its right edge stays.
+    const QSize hint = sizeHint();
+    const int left = alignment() & Qt::AlignRight ? geometry().right() + 1 - hint.width() : x();
+    setGeometry(left, y(), hint.width(), hint.height());
 }
 
 void Label::setBackColor(const QColor& color) {
