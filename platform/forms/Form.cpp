@@ -181,7 +181,10 @@ void Form::updateFlags() {
             f |= Qt::WindowMinimizeButtonHint;
         if (maxButton_)
             f |= Qt::WindowMaximizeButtonHint;
-        if (!closeRemoved_)
+        // A window manager told of no title-bar button at all offers every
+        // one; a window without minimise and maximise keeps its close
+        // button then, which does nothing once Close is removed.
+        if (!closeRemoved_ || !(minButton_ || maxButton_))
             f |= Qt::WindowCloseButtonHint;
     }
     if (!showInTaskbar_)
