@@ -3,6 +3,7 @@
 #include "core/modMain.h"
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
+#include "forms/frmSetup.h"
 #include "forms/modFrom.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/win32/Win32.h"
@@ -24,6 +25,7 @@ void CmdExit() {
     modMain::StopPlay(QString());
     modMain::QuitFlag = -1;
     Unload<frmMain>();
+    Unload<frmSetup>();
 }
 
 void CmdMini(const QString& FormTag) {
@@ -50,7 +52,9 @@ void CmdList() {
 }
 
 void CmdSetup() {
-    // The setup dialog comes with its window.
+    form<frmSetup>();
+    form<frmMain>().Hide();
+    form<frmSetup>().Show(platform::vbModeless);
 }
 
 void CmdAbout() {

@@ -3,6 +3,7 @@
 #include "core/modMain.h"
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
+#include "forms/frmSetup.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/VbError.h"
@@ -135,9 +136,48 @@ void InitMainForm() {
     f.pnlDayTime.setCaption(platform::App().services.now());
 }
 
+void InitSetupForm() {
+    frmSetup& f = form<frmSetup>();
+    platform::DeleteMenu(platform::GetSystemMenu(&f, 0), platform::SC_CLOSE,
+                         platform::MF_BYCOMMAND);
+    f.setCaption(platform::App().Title + QStringLiteral("の設定"));
+    LoadFormPosition(QStringLiteral("Setup"));
+    f.cbbxFile.AddItem(modMain::CurrentFile);
+    f.cbbxFile.setText(f.cbbxFile.List(0));
+    f.lblMIDI.setCaption(QStringLiteral("MIDI 出力 ﾃﾞﾊﾞｲｽ"));
+    f.lblWave.setCaption(QStringLiteral("Wave 出力 ﾃﾞﾊﾞｲｽ"));
+    f.cbbxMIDI.AddItem(QStringLiteral("MIDI Mapper"));
+    f.cbbxWave.AddItem(QStringLiteral("Wave Mapper"));
+    f.cbbxMIDI.setText(f.cbbxMIDI.List(0));
+    f.cbbxWave.setText(f.cbbxWave.List(0));
+    f.chkPlay.setCaption(QStringLiteral("連続で再生する"));
+    f.chkSubMain.setCaption(QStringLiteral("\"Ico Menu\"を使う"));
+    f.lblFileName.setCaption(QStringLiteral("ﾌｧｲﾙ名"));
+    f.cbtFileName[0].setCaption(QStringLiteral("標準(&N)"));
+    f.cbtFileName[1].setCaption(QStringLiteral("削除(&D)"));
+    f.cbtFileName[2].setCaption(QStringLiteral("追加(&O)"));
+    f.frInd.setCaption(QStringLiteral("再生ﾌｧｲﾙの表示方法"));
+    f.opInd[0].setCaption(QStringLiteral("一定の時間だけ表示"));
+    f.opInd[1].setCaption(QStringLiteral("ずっと表示しておく"));
+    f.lblInd.setCaption(QStringLiteral("表示時間(s)"));
+    f.cbtTest.setCaption(QStringLiteral("テスト(&T)"));
+    f.cbtReturn.setCaption(QStringLiteral("標準値(&R)"));
+    f.frDiskPlay.setCaption(QStringLiteral("画面の表示位置の保存"));
+    f.chkMain.setCaption(QStringLiteral("メインの画面…………保存する"));
+    f.chkMini.setCaption(QStringLiteral("\"ico menu\"の画面……保存する"));
+    f.chkSetup.setCaption(QStringLiteral("設定の画面……………保存する"));
+}
+
+void CloseSetupForm() {
+    Unload<frmSetup>();
+    form<frmMain>().Show();
+}
+
 void LoadFormPosition(const QString& FormTag) {
     if (FormTag == QLatin1String("Main"))
         PlaceWindow(form<frmMain>(), FormTag);
+    else if (FormTag == QLatin1String("Setup"))
+        PlaceWindow(form<frmSetup>(), FormTag);
 }
 
 void PlaceWindow(platform::Form& window, const QString& FormTag) {

@@ -10,6 +10,9 @@ class Form;
 namespace modFrom {
 
 void InitMainForm();
+void InitSetupForm();
+// Leaves the setup dialog for the main window.
+void CloseSetupForm();
 // Sizes and places the window that FormTag names from the settings store.
 void LoadFormPosition(const QString& FormTag);
 // Sizes and places a window as the one FormTag names: "Main", "SubMain" or
