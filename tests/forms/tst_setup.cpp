@@ -5,8 +5,10 @@
 #include "core/modInKey.h"
 #include "core/modMain.h"
 #include "forms/Forms.h"
+#include "forms/frmIndiction.h"
 #include "forms/frmMain.h"
 #include "forms/frmSetup.h"
+#include "forms/modFrom.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
 
@@ -19,6 +21,10 @@ using modInKey::CmdSetup;
 using modMain::CurrentFile;
 
 namespace {
+
+// A label that sizes itself keeps the design's left edge, or its right edge
+// when right-justified.
+constexpr int fromLeft = 1, fromRight = -1;
 
 template <class C> QRectF twips(const C& c) {
     return {c.Left(), c.Top(), c.Width(), c.Height()};
@@ -118,18 +124,20 @@ void tst_setup::controlsAsSetUp_data() {
     QTest::addColumn<QString>("container");
     QTest::addColumn<QRectF>("place");
     QTest::addColumn<QString>("text");
-    auto row = [](const char* name, const char* container, QRectF place, const char* text) {
+    QTest::addColumn<int>("sizesItself");
+    auto row = [](const char* name, const char* container, QRectF place, const char* text,
+                  int sizesItself = 0) {
         QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(container) << place
-                            << QString::fromUtf8(text);
+                            << QString::fromUtf8(text) << sizesItself;
     };
     row("tbSetup", "window", {60, 60, 5010, 2085}, "");
     row("cbbxMIDI", "tab 0", {240, 480, 2115, 300}, "MIDI Mapper");
     row("cbbxWave", "tab 0", {240, 1140, 2115, 300}, "Wave Mapper");
-    row("lblMIDI", "tab 0", {300, 240, 630, 180}, "MIDI 出力 ﾃﾞﾊﾞｲｽ");
-    row("lblWave", "tab 0", {300, 900, 630, 180}, "Wave 出力 ﾃﾞﾊﾞｲｽ");
+    row("lblMIDI", "tab 0", {300, 240, 630, 180}, "MIDI 出力 ﾃﾞﾊﾞｲｽ", fromLeft);
+    row("lblWave", "tab 0", {300, 900, 630, 180}, "Wave 出力 ﾃﾞﾊﾞｲｽ", fromLeft);
     row("chkPlay", "tab 0", {2760, 480, 2115, 270}, "連続で再生する");
     row("chkSubMain", "tab 0", {2760, 1080, 2115, 270}, "\"Ico Menu\"を使う");
-    row("lblFileName", "tab 1", {240, 300, 1155, 195}, "ﾌｧｲﾙ名");
+    row("lblFileName", "tab 1", {240, 300, 1155, 195}, "ﾌｧｲﾙ名", fromLeft);
     row("cbbxFile", "tab 1", {240, 660, 4515, 300}, "/音楽/夜 の曲.mid");
     row("cbtFileName(0)", "tab 1", {240, 1080, 1515, 375}, "標準(&N)");
     row("cbtFileName(1)", "tab 1", {1740, 1080, 1515, 375}, "削除(&D)");
@@ -137,7 +145,7 @@ void tst_setup::controlsAsSetUp_data() {
     row("frInd", "tab 2", {300, 120, 3255, 1275}, "再生ﾌｧｲﾙの表示方法");
     row("opInd(0)", "frInd", {240, 240, 2415, 255}, "一定の時間だけ表示");
     row("opInd(1)", "frInd", {240, 900, 2415, 255}, "ずっと表示しておく");
-    row("lblInd", "frInd", {1815, 600, 315, 195}, "表示時間(s)");
+    row("lblInd", "frInd", {1815, 600, 315, 195}, "表示時間(s)", fromRight);
     row("txtInd", "frInd", {2220, 540, 495, 270}, "3");
     row("spnBer", "frInd", {2760, 540, 195, 255}, "");
     row("cbtTest", "tab 2", {3720, 420, 1035, 315}, "テスト(&T)");
@@ -156,12 +164,21 @@ void tst_setup::controlsAsSetUp() {
     QFETCH(QString, container);
     QFETCH(QRectF, place);
     QFETCH(QString, text);
+    QFETCH(int, sizesItself);
     TestApp t;
     frmSetup& f = openSetup(QStringLiteral("/音楽/夜 の曲.mid"));
     const Shown c = controls(f).value(name);
     QCOMPARE(c.container, containerNamed(f, container));
-    QCOMPARE(c.place, place);
     QCOMPARE(c.text, text);
+    if (sizesItself == 0) {
+        QCOMPARE(c.place, place);
+        return;
+    }
+    QCOMPARE(c.place.top(), place.top());
+    if (sizesItself == fromLeft)
+        QCOMPARE(c.place.left(), place.left());
+    else
+        QCOMPARE(c.place.right(), place.right());
 }
 
 void tst_setup::ellipsesAndQuotes() {
@@ -291,8 +308,11 @@ void tst_setup::cancelBringsTheMainWindowBack() {
     QVERIFY(!f.isModal());
     QVERIFY(!main.isVisible());
     QVERIFY(isLoaded<frmMain>()); // hidden, not unloaded
+    modFrom::ShowIndiction(QStringLiteral("SubMain"));
+    QVERIFY(form<frmIndiction>().isVisible());
     cancel(f);
     QVERIFY(!isLoaded<frmSetup>());
+    QVERIFY(!isLoaded<frmIndiction>()); // the now-playing window goes with it
     QVERIFY(main.isVisible());
     QCOMPARE(t.ended, 0);
     // Key E opens it again.

@@ -2,11 +2,23 @@
 // check box and the text box, driven as a user drives them.
 
 #include "forms/Forms.h"
+#include "platform/forms/CommonDialog.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/SSCheck.h"
 #include "platform/forms/SSCommand.h"
 #include "platform/forms/TextBox.h"
+#include "platform/runtime/VbError.h"
 #include "support/TestApp.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -33,7 +45,19 @@ private slots:
     void checkValueIsATruthValue();
     void checkClickFollowsEveryChange();
     void textBoxShowsTextFromItsStartAndObeysEnabled();
+    void filterPairs_data();
+    void filterPairs();
+    void openDialogRemembersItsFolderAndCancels();
+    void desktopOpenDialogShowsTheFiltersAsWritten();
 };
+
+namespace {
+
+const QString playable = QStringLiteral("YRN ﾌｧｲﾙ(*.mid,*.rmi,*.wav)|*.mid;*.rmi;*.wav|"
+                                        "MIDI ﾌｧｲﾙ(*.mid,*.rmi)|*.mid;*.rmi|"
+                                        "Wave ﾌｧｲﾙ(*.wav)|*.wav");
+
+} // namespace
 
 void tst_controls::pictureButtonShowsItsPictureAndClicks() {
     TestApp t;
@@ -120,6 +144,105 @@ void tst_controls::textBoxShowsTextFromItsStartAndObeysEnabled() {
     QCOMPARE(box.Text(), path + QStringLiteral("a.mid")); // a disabled box takes no typing
     box.setText(QStringLiteral("<b>x</b>&amp;"));         // plain text, never markup
     QCOMPARE(box.displayText(), QStringLiteral("<b>x</b>&amp;"));
+}
+
+void tst_controls::filterPairs_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("qt");
+    QTest::newRow("three pairs")
+        << playable
+        << QStringList{QStringLiteral("YRN ﾌｧｲﾙ(*.mid,*.rmi,*.wav)(*.mid *.rmi *.wav)"),
+                       QStringLiteral("MIDI ﾌｧｲﾙ(*.mid,*.rmi)(*.mid *.rmi)"),
+                       QStringLiteral("Wave ﾌｧｲﾙ(*.wav)(*.wav)")};
+    QTest::newRow("description without patterns")
+        << QStringLiteral("All|*.*|Half") << QStringList{QStringLiteral("All(*.*)")};
+    QTest::newRow("empty") << QString() << QStringList{};
+}
+
+void tst_controls::filterPairs() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, qt);
+    QCOMPARE(platform::CommonDialog::nameFilters(filter), qt);
+}
+
+void tst_controls::openDialogRemembersItsFolderAndCancels() {
+    TestApp t;
+    platform::CommonDialog cdl;
+    cdl.Flags = platform::cdlOFNFileMustExist | platform::cdlOFNHideReadOnly;
+    cdl.Filter = playable;
+    cdl.FilterIndex = 2;
+    cdl.CancelError = true;
+    t.onOpen = [](const platform::OpenFileCall&) {
+        return platform::OpenFileChoice{QStringLiteral("/music/夜曲/a.wav"), 2};
+    };
+    cdl.ShowOpen();
+    QCOMPARE(cdl.FileName, QStringLiteral("/music/夜曲/a.wav"));
+    QCOMPARE(cdl.FilterIndex, qint16(3)); // the filter the user ended with
+    QCOMPARE(t.opens.size(), 1);
+    QCOMPARE(t.opens[0].filterIndex, 1);
+    QVERIFY(t.opens[0].mustExist);
+    QVERIFY(t.opens[0].folder.isEmpty());
+
+    t.onOpen = nullptr; // the user cancels
+    try {
+        cdl.ShowOpen();
+        QFAIL("a cancel with CancelError set raises");
+    } catch (const platform::VbError& e) {
+        QCOMPARE(e.Number(), platform::cdlCancel);
+    }
+    QCOMPARE(t.opens[1].folder, QStringLiteral("/music/夜曲")); // opens where it was left
+    QCOMPARE(cdl.FileName, QStringLiteral("/music/夜曲/a.wav"));
+
+    cdl.CancelError = false;
+    cdl.Flags = 0;
+    cdl.ShowOpen(); // no error: the cancel just returns
+    QVERIFY(!t.opens[2].mustExist);
+    QCOMPARE(cdl.FileName, QStringLiteral("/music/夜曲/a.wav"));
+}
+
+// Qt's dialog itself, driven as a person would: what the list of file types
+// shows, which files each type lists, and the file typed in.
+void tst_controls::desktopOpenDialogShowsTheFiltersAsWritten() {
+    TestApp t;
+    QTemporaryDir dir;
+    for (const char* name : {"a.mid", "b.rmi", "c.wav", "d.txt"}) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    platform::OpenFileCall call;
+    call.filters = platform::CommonDialog::nameFilters(playable);
+    call.folder = dir.path();
+    QStringList shown;
+    QList<int> listed;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        for (int i = 0; types && i < types->count(); ++i)
+            shown << types->itemText(i);
+        for (int i = 0; view && i < call.filters.size(); ++i) {
+            dialog->selectNameFilter(call.filters[i]);
+            const int expected = i == 0 ? 3 : i == 1 ? 2 : 1;
+            (void)QTest::qWaitFor(
+                [&] { return view->model()->rowCount(view->rootIndex()) == expected; });
+            listed << view->model()->rowCount(view->rootIndex());
+        }
+        dialog->selectNameFilter(call.filters[1]);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setText(QStringLiteral("d.txt")); // typed in full: another type, but it exists
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const std::optional<platform::OpenFileChoice> choice =
+        platform::desktopServices().openFile(call);
+    QCOMPARE(shown, (QStringList{QStringLiteral("YRN ﾌｧｲﾙ(*.mid,*.rmi,*.wav)"),
+                                 QStringLiteral("MIDI ﾌｧｲﾙ(*.mid,*.rmi)"),
+                                 QStringLiteral("Wave ﾌｧｲﾙ(*.wav)")}));
+    QCOMPARE(listed, (QList<int>{3, 2, 1}));
+    QVERIFY(choice);
+    QCOMPARE(choice->fileName, dir.filePath(QStringLiteral("d.txt")));
+    QCOMPARE(choice->filterIndex, 1);
 }
 
 QTEST_MAIN(tst_controls)
