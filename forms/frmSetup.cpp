@@ -7,10 +7,9 @@ using namespace platform;
 
 namespace {
 
-// A label that sizes itself to its text, on the page or frame behind it.
+// A label that sizes itself to its text.
 void autoLabel(Label& l, float left, float top, float width, float height, const QString& caption) {
     l.Move(left, top, width, height);
-    l.setBackStyle(0);
     l.setCaption(caption);
     l.setAutoSize(true);
 }
@@ -45,6 +44,7 @@ void frmSetup::design() {
         tbSetup.setTabCaption(i, tabs[std::size_t(i)]);
     tbSetup.setTab(1);
 
+    lblMIDI.setBackStyle(0);
     autoLabel(lblMIDI, 300, 240, 630, 180, QStringLiteral("lblMIDI"));
     cbbxMIDI.Move(240, 480, 2115, 300);
     cbbxMIDI.setStyle(vbComboDropdownList);
@@ -78,6 +78,7 @@ void frmSetup::design() {
     opInd[0].setValue(true);
     lblInd.setFont(VbFont(QStringLiteral("ＭＳ 明朝"), 9.75));
     lblInd.setAlignment(vbRightJustify);
+    lblInd.setBackStyle(0);
     autoLabel(lblInd, 1815, 600, 315, 195, QStringLiteral("Bar"));
     txtInd.Move(2220, 540, 495, 270);
     txtInd.setText(QStringLiteral("3"));
