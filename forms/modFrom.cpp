@@ -2,13 +2,18 @@
 
 #include "core/modMain.h"
 #include "forms/Forms.h"
+#include "forms/frmDIRFile.h"
+#include "forms/frmIndiction.h"
 #include "forms/frmMain.h"
+#include "forms/frmSetup.h"
+#include "forms/frmSubMain.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "platform/win32/Win32.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace modFrom {
@@ -27,6 +32,21 @@ float storedSize(const QString& key, int fallback) {
     } catch (const platform::VbError&) {
         return float(fallback);
     }
+}
+
+// A stored truth value; a text that is neither a truth value nor a number
+// counts as false.
+qint16 storedTruth(const QString& section, const QString& key) {
+    try {
+        return platform::CBool(setting(section, key, platform::CStr(false))) ? -1 : 0;
+    } catch (const platform::VbError&) {
+        return 0;
+    }
+}
+
+void removeCloseItem(platform::Form& f) {
+    platform::DeleteMenu(platform::GetSystemMenu(&f, 0), platform::SC_CLOSE,
+                         platform::MF_BYCOMMAND);
 }
 
 float storedPlace(const QString& key) {
@@ -116,8 +136,7 @@ void placeBesideMain(platform::Form& f) {
 
 void InitMainForm() {
     frmMain& f = form<frmMain>();
-    platform::DeleteMenu(platform::GetSystemMenu(&f, 0), platform::SC_CLOSE,
-                         platform::MF_BYCOMMAND);
+    removeCloseItem(f);
     f.setCaption(platform::App().ProductName);
     LoadFormPosition(QStringLiteral("Main"));
     f.cbtOpen.setCaption(QStringLiteral("開く(&O)"));
@@ -135,9 +154,86 @@ void InitMainForm() {
     f.pnlDayTime.setCaption(platform::App().services.now());
 }
 
+void InitSetupForm() {
+    frmSetup& f = form<frmSetup>();
+    removeCloseItem(f);
+    f.setCaption(platform::App().Title + QStringLiteral("の設定"));
+    LoadFormPosition(QStringLiteral("Setup"));
+    f.cbbxFile.AddItem(modMain::CurrentFile);
+    f.cbbxFile.setText(f.cbbxFile.List(0));
+    f.lblMIDI.setCaption(QStringLiteral("MIDI 出力 ﾃﾞﾊﾞｲｽ"));
+    f.lblWave.setCaption(QStringLiteral("Wave 出力 ﾃﾞﾊﾞｲｽ"));
+    f.cbbxMIDI.AddItem(QStringLiteral("MIDI Mapper"));
+    f.cbbxWave.AddItem(QStringLiteral("Wave Mapper"));
+    f.cbbxMIDI.setText(f.cbbxMIDI.List(0));
+    f.cbbxWave.setText(f.cbbxWave.List(0));
+    f.chkPlay.setCaption(QStringLiteral("連続で再生する"));
+    f.chkSubMain.setCaption(QStringLiteral("\"Ico Menu\"を使う"));
+    f.lblFileName.setCaption(QStringLiteral("ﾌｧｲﾙ名"));
+    f.cbtFileName[0].setCaption(QStringLiteral("標準(&N)"));
+    f.cbtFileName[1].setCaption(QStringLiteral("削除(&D)"));
+    f.cbtFileName[2].setCaption(QStringLiteral("追加(&O)"));
+    f.frInd.setCaption(QStringLiteral("再生ﾌｧｲﾙの表示方法"));
+    f.opInd[0].setCaption(QStringLiteral("一定の時間だけ表示"));
+    f.opInd[1].setCaption(QStringLiteral("ずっと表示しておく"));
+    f.lblInd.setCaption(QStringLiteral("表示時間(s)"));
+    f.cbtTest.setCaption(QStringLiteral("テスト(&T)"));
+    f.cbtReturn.setCaption(QStringLiteral("標準値(&R)"));
+    f.frDiskPlay.setCaption(QStringLiteral("画面の表示位置の保存"));
+    f.chkMain.setCaption(QStringLiteral("メインの画面…………保存する"));
+    f.chkMini.setCaption(QStringLiteral("\"ico menu\"の画面……保存する"));
+    f.chkSetup.setCaption(QStringLiteral("設定の画面……………保存する"));
+}
+
+void CloseSetupForm() {
+    Unload<frmSetup>();
+    Unload<frmIndiction>();
+    form<frmMain>().Show();
+}
+
+void InitSubMainForm() {
+    frmSubMain& f = form<frmSubMain>();
+    removeCloseItem(f);
+    f.setCaption(QStringLiteral("Ico Menu"));
+    LoadFormPosition(QStringLiteral("SubMain"));
+}
+
+void InitDirFileForm() {
+    frmDIRFile& f = form<frmDIRFile>();
+    f.setCaption(QStringLiteral("ﾌｧｲﾙ名を入力してください"));
+    f.cbtCancel.setCaption(QStringLiteral("ｷｬﾝｾﾙ"));
+    f.cbtOpen.setCaption(QStringLiteral("開く"));
+    f.pnlFileName[0].setCaption(QStringLiteral("ﾌｫﾙﾀﾞ"));
+    f.pnlFileName[1].setCaption(QStringLiteral("ﾌｧｲﾙ"));
+    f.pnlFileName[2].setCaption(QStringLiteral("ﾌﾙﾊﾟｽ"));
+    f.chkFullName.setCaption(
+        QStringLiteral("フルパスで指定 (例:\"A:\\Windows\\Media\\Canyon.mid\")"));
+    f.chkFullName.setValue(storedTruth(QStringLiteral("Setup"), QStringLiteral("chkFullName")));
+    const frmMain& main = form<frmMain>();
+    f.txtDIR[0].setText(main.lblDIR.Caption());
+    f.txtDIR[1].setText(main.lblFile.Caption());
+    f.txtDIR[2].setText(f.txtDIR[0].Text() + f.txtDIR[1].Text());
+}
+
+void InitIndictionForm(const QString& FormTag) {
+    frmIndiction& f = form<frmIndiction>();
+    removeCloseItem(f);
+    if (FormTag != QLatin1String("SubMain"))
+        return;
+    f.setCaption(QStringLiteral("現在再生中のファイル"));
+    f.lblFileName.setCaption(modMain::CurrentFile);
+    // As wide as the path, but never wider than the screen can show.
+    f.setWidth(std::min(f.lblFileName.Width() + 320, platform::App().ScreenWidth()));
+    LoadFormPosition(QStringLiteral("Ind"));
+}
+
 void LoadFormPosition(const QString& FormTag) {
     if (FormTag == QLatin1String("Main"))
         PlaceWindow(form<frmMain>(), FormTag);
+    else if (FormTag == QLatin1String("SubMain"))
+        PlaceWindow(form<frmSubMain>(), FormTag);
+    else if (FormTag == QLatin1String("Setup"))
+        PlaceWindow(form<frmSetup>(), FormTag);
 }
 
 void PlaceWindow(platform::Form& window, const QString& FormTag) {
@@ -152,16 +248,47 @@ void PlaceWindow(platform::Form& window, const QString& FormTag) {
 void SwitchMiniWindow(const QString& FormTag) {
     if (FormTag != QLatin1String("Main"))
         return;
-    // The mini window that stands in for a minimised main window comes with
-    // its own window; until then the main window's state changes nothing.
+    switch (form<frmMain>().WindowState()) {
+    case platform::vbNormal:
+        // Loads the strip hidden, when it is not open, and so places it.
+        form<frmSubMain>().setWindowState(platform::vbMinimized);
+        Unload<frmSubMain>();
+        break;
+    case platform::vbMinimized: {
+        const bool opening = !isLoaded<frmSubMain>();
+        form<frmSubMain>().Show();
+        // Opened during playback, the strip shows its stop button.
+        if (opening)
+            modMain::SyncPlayButtons(QStringLiteral("SubMain"));
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void OpenDirFileForm() {
-    // The folder-and-file dialog comes with its window.
+    form<frmDIRFile>();
+    SetFullNameMode();
+    ShowDirFile();
 }
 
-void ShowIndiction(const QString&) {
-    // The now-playing window comes with its window.
+void SetFullNameMode() {
+    frmDIRFile& f = form<frmDIRFile>();
+    const bool full = f.chkFullName.Value() != 0;
+    f.txtDIR[0].setEnabled(!full);
+    f.txtDIR[1].setEnabled(!full);
+    f.txtDIR[2].setEnabled(full);
+}
+
+void ShowDirFile() {
+    form<frmDIRFile>().Show(platform::vbModal);
+}
+
+void ShowIndiction(const QString& FormTag) {
+    frmIndiction& f = form<frmIndiction>();
+    InitIndictionForm(FormTag);
+    f.Show();
 }
 
 void LoadPlayFile() {

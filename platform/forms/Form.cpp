@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWindow>
 
@@ -65,12 +66,25 @@ void Form::applyGeometry() {
     const QSize client(std::max(1, px.width() - m.left() - m.right()),
                        std::max(1, px.height() - m.top() - m.bottom()));
     applying_ = true;
-    setFixedSize(client);
+    if (borderStyle_ == vbSizable) {
+        setMinimumSize(1, 1);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(client);
+    } else {
+        setFixedSize(client);
+    }
     if (QWindow* w = windowHandle(); w && isVisible())
         w->setFramePosition(px.topLeft());
     else
         move(px.topLeft());
     applying_ = false;
+}
+
+void Form::setCaption(const QString& text) {
+    const bool titled = hasTitleBar();
+    setWindowTitle(text);
+    if (hasTitleBar() != titled)
+        updateFlags();
 }
 
 int Form::WindowState() const {
@@ -170,18 +184,30 @@ void Form::setDesignClientSize(float width, float height) {
     applyGeometry();
 }
 
+// Without a border, or without a system menu, title-bar buttons and caption,
+// a window has no title bar at all.
+bool Form::hasTitleBar() const {
+    return borderStyle_ != vbBSNone &&
+           (controlBox_ || minButton_ || maxButton_ || !windowTitle().isEmpty());
+}
+
 void Form::updateFlags() {
     const bool wasVisible = isVisible();
     Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
-    if (borderStyle_ == vbBSNone || !controlBox_) {
+    if (!hasTitleBar()) {
         f |= Qt::FramelessWindowHint;
+    } else if (!controlBox_) {
+        f |= Qt::WindowTitleHint;
     } else {
         f |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
         if (minButton_)
             f |= Qt::WindowMinimizeButtonHint;
         if (maxButton_)
             f |= Qt::WindowMaximizeButtonHint;
-        if (!closeRemoved_)
+        // A window manager told of no title-bar button at all offers every
+        // one; a window without minimise and maximise keeps its close
+        // button then, which does nothing once Close is removed.
+        if (!closeRemoved_ || !(minButton_ || maxButton_))
             f |= Qt::WindowCloseButtonHint;
     }
     if (!showInTaskbar_)
@@ -214,6 +240,13 @@ void Form::changeEvent(QEvent* event) {
 
 void Form::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // Resized by the user through a sizeable border: the size follows.
+    if (borderStyle_ == vbSizable && !applying_ && isVisible()) {
+        const Application& app = App();
+        const QRect outer = frameGeometry();
+        twips_.setSize(
+            {outer.width() * app.TwipsPerPixelX(), outer.height() * app.TwipsPerPixelY()});
+    }
     if (isVisible() && shownOnce_)
         Form_Resize();
 }
@@ -250,6 +283,15 @@ void Form::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (!event->spontaneous())
         emit hidden();
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && cancelButton_ &&
+        cancelButton_->isVisible() && cancelButton_->isEnabled()) {
+        cancelButton_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent* event) {

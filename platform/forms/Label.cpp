@@ -34,9 +34,16 @@ void Label::setAutoSize(bool on) {
     fit();
 }
 
+// Sized to its text, in twips as well, so that a window can be fitted to it.
 void Label::fit() {
-    if (autoSize_)
-        resize(sizeHint());
+    if (!autoSize_)
+        return;
+    const QSize px = sizeHint();
+    const Application& app = App();
+    const float width = float(px.width() * app.TwipsPerPixelX());
+    // A right-justified label grows to its left: its right edge stays.
+    const float left = alignment() & Qt::AlignRight ? Left() + Width() - width : Left();
+    Move(left, Top(), width, float(px.height() * app.TwipsPerPixelY()));
 }
 
 void Label::setBackColor(const QColor& color) {

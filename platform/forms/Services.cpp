@@ -2,6 +2,8 @@
 
 #include "platform/help/HelpLauncher.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace platform {
@@ -35,6 +37,35 @@ int showMessageBox(const MsgBoxCall& call) {
     return 1;
 }
 
+// Qt's own dialog, so that every filter shows its description exactly as
+// the program wrote it (the patterns are Qt's details, hidden).
+std::optional<OpenFileChoice> showOpenDialog(const OpenFileCall& call) {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(call.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setWindowTitle(QStringLiteral("開く"));
+    if (!call.folder.isEmpty())
+        dialog.setDirectory(call.folder);
+    if (!call.filters.isEmpty()) {
+        dialog.setNameFilters(call.filters);
+        dialog.selectNameFilter(call.filters.value(call.filterIndex, call.filters.front()));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    // With the details hidden, the selected filter reads as its description.
+    const QString selected = dialog.selectedNameFilter();
+    int index = 0;
+    for (int i = 0; i < call.filters.size(); ++i) {
+        const QString& f = call.filters[i];
+        if (f == selected || f.left(f.lastIndexOf(QLatin1Char('('))) == selected)
+            index = i;
+    }
+    return OpenFileChoice{dialog.selectedFiles().front(), index};
+}
+
 // The local time, to the second. Turning the system clock into local time
 // looks up the time zone on every call, and the main window's clock asks a
 // thousand times a second; within one second the answer is the same.
@@ -61,6 +92,7 @@ Services desktopServices() {
     s.msgBox = showMessageBox;
     s.now = SecondClock();
     s.winHelp = HelpLauncher{};
+    s.openFile = showOpenDialog;
     return s;
 }
 

@@ -64,6 +64,7 @@ private slots:
     void twipsFollowDpi();
     void absurdSizesSaturate();
     void closeRefusedWithoutCloseItem();
+    void dialogWithoutButtonsKeepsAnIdleCloseButton();
     void windowStateRaisesResize();
     void programEndsWhenLastWindowUnloaded();
 
@@ -212,6 +213,24 @@ void tst_forms::closeRefusedWithoutCloseItem() {
     QCoreApplication::sendEvent(&f, &request);
     QVERIFY(isLoaded<frmProbe>());
     QCOMPARE(counts.unloads, 1);
+}
+
+void tst_forms::dialogWithoutButtonsKeepsAnIdleCloseButton() {
+    // A window manager offers every title-bar button to a window that asks
+    // for none; the close button left there does nothing.
+    TestApp t;
+    frmProbe& f = form<frmProbe>();
+    f.setMinButton(false);
+    f.setMaxButton(false);
+    platform::DeleteMenu(platform::GetSystemMenu(&f, 0), platform::SC_CLOSE,
+                         platform::MF_BYCOMMAND);
+    f.Show();
+    QVERIFY(!f.hasCloseItem());
+    QVERIFY(f.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCloseEvent request;
+    QCoreApplication::sendEvent(&f, &request);
+    QVERIFY(isLoaded<frmProbe>() && f.isVisible());
 }
 
 void tst_forms::windowStateRaisesResize() {
