@@ -6,7 +6,6 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/VbError.h"
-#include "platform/settings/Settings.h"
 #include "platform/win32/Win32.h"
 
 #include <cmath>
@@ -15,7 +14,7 @@ namespace modFrom {
 namespace {
 
 QString setting(const QString& section, const QString& key, const QString& fallback = {}) {
-    return platform::GetSetting(platform::App().Title, section, key, fallback);
+    return platform::App().Settings.value(section, key, fallback);
 }
 
 // A stored size that is no usable number gives way to the default.
