@@ -10,7 +10,6 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/VbError.h"
-#include "platform/settings/Settings.h"
 #include "platform/win32/Win32.h"
 
 #include <algorithm>
@@ -20,15 +19,18 @@ namespace modFrom {
 namespace {
 
 QString setting(const QString& section, const QString& key, const QString& fallback = {}) {
-    return platform::GetSetting(platform::App().Title, section, key, fallback);
+    return platform::App().Settings.value(section, key, fallback);
 }
 
-// A stored size that is no usable number gives way to the default.
-float storedSize(const QString& key, int fallback) {
+// A stored size that is no number, or one the window cannot take (more than
+// the screen can show, or too little for its title bar), gives way to the
+// default: a mistyped setting must neither take the machine's memory nor
+// leave a window that cannot be seen.
+float storedSize(const QString& key, int fallback, double least, double most) {
     try {
         const float v =
             platform::CSng(setting(QStringLiteral("Position"), key, QString::number(fallback)));
-        return v > 0 ? v : float(fallback);
+        return v >= least && v <= most ? v : float(fallback);
     } catch (const platform::VbError&) {
         return float(fallback);
     }
@@ -101,12 +103,24 @@ const Placement* placementOf(const QString& FormTag) {
     return nullptr;
 }
 
+// A place where the window's title bar is not wholly on the screen, such as
+// one stored for a monitor no longer attached, gives way to the nearest
+// place where the whole window is, without a message: a window off the
+// screen could not even be closed.
+void keepOnScreen(platform::Form& f) {
+    const platform::Application& app = platform::App();
+    const float sw = app.ScreenWidth(), sh = app.ScreenHeight();
+    if (f.Left() >= 0 && f.Top() >= 0 && f.Left() + f.Width() <= sw &&
+        f.Top() + f.titleBarHeight() <= sh)
+        return;
+    f.setLeft(std::clamp(f.Left(), 0.f, std::max(0.f, sw - f.Width())));
+    f.setTop(std::clamp(f.Top(), 0.f, std::max(0.f, sh - f.Height())));
+}
+
 // Left and Top are trapped one by one: a missing or non-numeric place is
 // recovered and the next step runs; any other failure is reported and ends
 // the placement.
-void place(platform::Form& f, const Placement& p) {
-    f.setWidth(storedSize(p.widthKey, p.widthDefault));
-    f.setHeight(storedSize(p.heightKey, p.heightDefault));
+void placeLeftTop(platform::Form& f, const Placement& p) {
     const std::pair<QString, void (platform::Form::*)(float)> steps[] = {
         {p.leftKey, &platform::Form::setLeft}, {p.topKey, &platform::Form::setTop}};
     for (const auto& [key, set] : steps) {
@@ -122,6 +136,15 @@ void place(platform::Form& f, const Placement& p) {
                 centre(f);
         }
     }
+}
+
+void place(platform::Form& f, const Placement& p) {
+    const platform::Application& app = platform::App();
+    const QSizeF least = f.minimumFramedSize();
+    f.setWidth(storedSize(p.widthKey, p.widthDefault, least.width(), app.ScreenWidth()));
+    f.setHeight(storedSize(p.heightKey, p.heightDefault, least.height(), app.ScreenHeight()));
+    placeLeftTop(f, p);
+    keepOnScreen(f);
 }
 
 // The setup dialog's first place: its right and bottom edges on the main

@@ -4,6 +4,10 @@ namespace platform {
 
 Label::Label(QWidget* container) : Control<QLabel>(container) {
     setTextFormat(Qt::PlainText);
+    // The text starts at the inner edge of the border, as a label's always
+    // has: a framed QLabel would indent it by half an "x" on the aligned
+    // sides, the top among them, and cut the lower strokes off.
+    setIndent(0);
     setAlignment(vbLeftJustify);
     setAutoFillBackground(true);
 }
