@@ -3,7 +3,6 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Form.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -39,9 +38,11 @@ int showMessageBox(const MsgBoxCall& call) {
 }
 
 // Qt's own dialog, so that every filter shows its description exactly as
-// the program wrote it (the patterns are Qt's details, hidden).
+// the program wrote it (the patterns are Qt's details, hidden). It has no
+// parent window: one that closes while the dialog is up (the strip, when
+// the main window is restored from the task bar) cannot take it along.
 std::optional<OpenFileChoice> showOpenDialog(const OpenFileCall& call) {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
