@@ -237,12 +237,13 @@ void Form::changeEvent(QEvent* event) {
 
 void Form::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Resized by the user through a sizeable border: the size follows.
+    // Resized by the user through a sizeable border: the size follows,
+    // measured with the frame the size was applied with.
     if (borderStyle_ == vbSizable && !applying_ && isVisible()) {
         const Application& app = App();
-        const QRect outer = frameGeometry();
-        twips_.setSize(
-            {outer.width() * app.TwipsPerPixelX(), outer.height() * app.TwipsPerPixelY()});
+        const QMargins& m = appliedMargins_;
+        twips_.setSize({(width() + m.left() + m.right()) * app.TwipsPerPixelX(),
+                        (height() + m.top() + m.bottom()) * app.TwipsPerPixelY()});
     }
     if (isVisible() && shownOnce_)
         Form_Resize();
