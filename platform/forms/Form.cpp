@@ -87,6 +87,11 @@ void Form::setCaption(const QString& text) {
         updateFlags();
 }
 
+QSize Form::outerPixels() const {
+    const QMargins& m = appliedMargins_;
+    return {width() + m.left() + m.right(), height() + m.top() + m.bottom()};
+}
+
 int Form::WindowState() const {
     const Qt::WindowStates s = windowState();
     if (s & Qt::WindowMinimized)
@@ -241,12 +246,17 @@ void Form::resizeEvent(QResizeEvent* event) {
     // measured with the frame the size was applied with.
     if (borderStyle_ == vbSizable && !applying_ && isVisible()) {
         const Application& app = App();
-        const QMargins& m = appliedMargins_;
-        twips_.setSize({(width() + m.left() + m.right()) * app.TwipsPerPixelX(),
-                        (height() + m.top() + m.bottom()) * app.TwipsPerPixelY()});
+        const QSize outer = outerPixels();
+        twips_.setSize(
+            {outer.width() * app.TwipsPerPixelX(), outer.height() * app.TwipsPerPixelY()});
     }
-    if (isVisible() && shownOnce_)
+    // Fitting the client into the window manager's frame keeps the outer
+    // size: that is no resize of the window.
+    const QSize outer = outerPixels();
+    if (isVisible() && shownOnce_ && outer != resizedOuter_) {
+        resizedOuter_ = outer;
         Form_Resize();
+    }
 }
 
 void Form::moveEvent(QMoveEvent* event) {
@@ -274,6 +284,7 @@ void Form::showEvent(QShowEvent* event) {
     if (event->spontaneous() || shownOnce_)
         return;
     shownOnce_ = true;
+    resizedOuter_ = outerPixels();
     Form_Resize();
 }
 

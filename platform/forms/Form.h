@@ -105,10 +105,13 @@ private:
     void updateFlags();
     QMargins frameMargins() const;
     bool hasTitleBar() const;
+    // The outer size in pixels, with the frame the geometry was applied with.
+    QSize outerPixels() const;
 
     QRectF twips_;
     QMargins appliedMargins_;
     QPointer<QAbstractButton> cancelButton_;
+    QSize resizedOuter_;
     int mousePointer_ = vbDefault;
     int borderStyle_ = vbFixedSingle;
     bool minButton_ = true;
