@@ -55,6 +55,12 @@ void frmDIRFile::design() {
     setCancelButton(&cbtCancel);
     cbtOpen.Move(4980, 660, 735, 315);
     cbtOpen.setCaption(QStringLiteral("&Open"));
+    // The boxes come first, as the dialog was laid out, though they joined
+    // the window after the buttons.
+    QWidget* order[] = {&txtDIR[0], &txtDIR[1], &txtDIR[2], &chkFullName,
+                        &cbtOK,     &cbtCancel, &cbtOpen};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
 }
 
 void frmDIRFile::wire() {

@@ -281,7 +281,7 @@ void SwitchMiniWindow(const QString& FormTag) {
         const bool opening = !isLoaded<frmSubMain>();
         form<frmSubMain>().Show();
         // Opened during playback, the strip shows its stop button.
-        if (opening)
+        if (opening && modMain::PlayFlag == -1)
             modMain::SyncPlayButtons(QStringLiteral("SubMain"));
         break;
     }

@@ -134,6 +134,11 @@ void Form::setCaption(const QString& text) {
         updateFlags();
 }
 
+QSize Form::outerPixels() const {
+    const QMargins& m = appliedMargins_;
+    return {width() + m.left() + m.right(), height() + m.top() + m.bottom()};
+}
+
 int Form::WindowState() const {
     const Qt::WindowStates s = windowState();
     if (s & Qt::WindowMinimized)
@@ -285,16 +290,22 @@ void Form::changeEvent(QEvent* event) {
 
 void Form::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Resized by the user through a sizeable border: the size follows.
+    // Resized by the user through a sizeable border: the size follows,
+    // measured with the frame the size was applied with.
     if (borderStyle_ == vbSizable && !applying_ && isVisible()) {
         const Application& app = App();
-        const QRect outer = frameGeometry();
+        const QSize outer = outerPixels();
         twips_.setSize(
             {outer.width() * app.TwipsPerPixelX(), outer.height() * app.TwipsPerPixelY()});
     }
     coverBeyondDesign();
-    if (isVisible() && shownOnce_)
+    // Fitting the client into the window manager's frame keeps the outer
+    // size: that is no resize of the window.
+    const QSize outer = outerPixels();
+    if (isVisible() && shownOnce_ && outer != resizedOuter_) {
+        resizedOuter_ = outer;
         Form_Resize();
+    }
 }
 
 void Form::moveEvent(QMoveEvent* event) {
@@ -324,6 +335,7 @@ void Form::showEvent(QShowEvent* event) {
     if (event->spontaneous() || shownOnce_)
         return;
     shownOnce_ = true;
+    resizedOuter_ = outerPixels();
     Form_Resize();
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/help/HelpLauncher.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -38,9 +37,11 @@ int showMessageBox(const MsgBoxCall& call) {
 }
 
 // Qt's own dialog, so that every filter shows its description exactly as
-// the program wrote it (the patterns are Qt's details, hidden).
+// the program wrote it (the patterns are Qt's details, hidden). It has no
+// parent window: one that closes while the dialog is up (the strip, when
+// the main window is restored from the task bar) cannot take it along.
 std::optional<OpenFileChoice> showOpenDialog(const OpenFileCall& call) {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -49,6 +50,8 @@ std::optional<OpenFileChoice> showOpenDialog(const OpenFileCall& call) {
     dialog.setWindowTitle(QStringLiteral("開く"));
     if (!call.folder.isEmpty())
         dialog.setDirectory(call.folder);
+    if (!call.fileName.isEmpty())
+        dialog.selectFile(call.fileName);
     if (!call.filters.isEmpty()) {
         dialog.setNameFilters(call.filters);
         dialog.selectNameFilter(call.filters.value(call.filterIndex, call.filters.front()));
