@@ -2,6 +2,7 @@
 
 #include "core/modMain.h"
 #include "forms/Forms.h"
+#include "forms/frmAbout.h"
 #include "forms/frmMain.h"
 #include "forms/modFrom.h"
 #include "platform/forms/MsgBox.h"
@@ -54,7 +55,7 @@ void CmdSetup() {
 }
 
 void CmdAbout() {
-    // The version box comes with its window.
+    form<frmAbout>().Show(platform::vbModal);
 }
 
 } // namespace modInKey

@@ -2,6 +2,7 @@
 
 #include "core/modMain.h"
 #include "forms/Forms.h"
+#include "forms/frmAbout.h"
 #include "forms/frmMain.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/runtime/Conversions.h"
@@ -133,6 +134,16 @@ void InitMainForm() {
     f.pnlFileName.setCaption(QStringLiteral("ﾌｧｲﾙ"));
     f.pnlTimeName.setCaption(QStringLiteral("時間"));
     f.pnlDayTime.setCaption(platform::App().services.now());
+}
+
+void InitAboutForm() {
+    frmAbout& f = form<frmAbout>();
+    platform::DeleteMenu(platform::GetSystemMenu(&f, 0), platform::SC_CLOSE,
+                         platform::MF_BYCOMMAND);
+    f.setCaption(QStringLiteral("Version 情報"));
+    const platform::Application& app = platform::App();
+    f.lblVersion[1].setCaption(QLatin1Char('(') + app.VersionText() + QLatin1Char(')'));
+    f.lblCopyright.setCaption(app.LegalCopyright);
 }
 
 void LoadFormPosition(const QString& FormTag) {

@@ -10,6 +10,7 @@ class Form;
 namespace modFrom {
 
 void InitMainForm();
+void InitAboutForm();
 // Sizes and places the window that FormTag names from the settings store.
 void LoadFormPosition(const QString& FormTag);
 // Sizes and places a window as the one FormTag names: "Main", "SubMain" or

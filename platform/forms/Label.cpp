@@ -1,5 +1,7 @@
 #include "platform/forms/Label.h"
 
+#include <QMouseEvent>
+
 namespace platform {
 
 Label::Label(QWidget* container) : Control<QLabel>(container) {
@@ -34,9 +36,34 @@ void Label::setAutoSize(bool on) {
     fit();
 }
 
+// A label that sizes itself keeps the edge its text is aligned to: a
+// right-aligned one its right edge, a centred one its centre.
 void Label::fit() {
-    if (autoSize_)
-        resize(sizeHint());
+    if (!autoSize_)
+        return;
+    const QSize want = sizeHint();
+    QRect g = geometry();
+    const Qt::Alignment h = alignment() & Qt::AlignHorizontal_Mask;
+    if (h & Qt::AlignRight)
+        g.setLeft(g.right() + 1 - want.width());
+    else if (h & Qt::AlignHCenter)
+        g.setLeft(g.center().x() - want.width() / 2);
+    g.setSize(want);
+    setGeometry(g);
+}
+
+void Label::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click)
+        emit Click();
 }
 
 void Label::setBackColor(const QColor& color) {
