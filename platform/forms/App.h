@@ -56,6 +56,7 @@ private:
     void checkEnded();
     InstanceLock lock_;
     int commands_ = 0;
+    bool endCheckPending_ = false;
 };
 
 Application& App();
