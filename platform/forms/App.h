@@ -4,8 +4,9 @@
 // it, as the program's procedures expect.
 
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/InstanceLock.h"
 #include "platform/forms/Services.h"
-#include "platform/win32/InstanceLock.h"
+#include "yrne_version.h"
 
 #include <QObject>
 #include <QString>
@@ -22,9 +23,9 @@ public:
 
     const QString Title = QStringLiteral("YRNE");
     const QString ProductName = QStringLiteral("ゆらね");
-    const int Major = 0;
-    const int Minor = 50;
-    const int Revision = 1018;
+    const int Major = version::Major;
+    const int Minor = version::Minor;
+    const int Revision = version::Revision;
     const QString LegalCopyright = QStringLiteral("Copyright (C) 2026 ゆらね developers");
 
     // The program's folder.

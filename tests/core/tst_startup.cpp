@@ -14,6 +14,7 @@ class tst_startup : public QObject {
     Q_OBJECT
 private slots:
     void mainShowsTheMainWindow();
+    void identityOfTheProgram();
     void secondCopyRefusesToStart();
     void copiesStartedTogetherLetOneRun();
 };
@@ -29,6 +30,16 @@ void tst_startup::mainShowsTheMainWindow() {
     QCOMPARE(modMain::QuitFlag, qint16(0));
     QCOMPARE(t.app().HelpFile, t.app().Path() + QStringLiteral("/YRNE.HLP"));
     QVERIFY(t.boxes.isEmpty());
+}
+
+void tst_startup::identityOfTheProgram() {
+    TestApp t;
+    const platform::Application& app = t.app();
+    QCOMPARE(app.Title, QStringLiteral("YRNE"));
+    QCOMPARE(app.ProductName, QStringLiteral("ゆらね"));
+    QCOMPARE(app.Major, 0);
+    QCOMPARE(app.Minor, 50);
+    QCOMPARE(app.Revision, 1018);
 }
 
 void tst_startup::secondCopyRefusesToStart() {
