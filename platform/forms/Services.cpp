@@ -2,6 +2,7 @@
 
 #include "platform/forms/App.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
 
 #include <QMessageBox>
 
@@ -10,17 +11,17 @@ namespace {
 
 int showMessageBox(const MsgBoxCall& call) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (call.buttons & 0x70) {
-    case 16:
+    switch (call.buttons & vbIconMask) {
+    case vbCritical:
         icon = QMessageBox::Critical;
         break;
-    case 32:
+    case vbQuestion:
         icon = QMessageBox::Question;
         break;
-    case 48:
+    case vbExclamation:
         icon = QMessageBox::Warning;
         break;
-    case 64:
+    case vbInformation:
         icon = QMessageBox::Information;
         break;
     default:
@@ -33,14 +34,14 @@ int showMessageBox(const MsgBoxCall& call) {
     QMessageBox box(icon, call.title, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
-    return 1;
+    return vbOK;
 }
 
 // No viewer is installed for the help file yet: say plainly that it cannot
 // be opened, as a help system does for a file it cannot find.
 int noHelpViewer(Form*, const QString& helpFile, quint32, quintptr) {
-    MsgBoxCall call{QStringLiteral("ヘルプ ファイル %1 を開けません。").arg(helpFile), 48,
-                    App().Title};
+    MsgBoxCall call{QStringLiteral("ヘルプ ファイル %1 を開けません。").arg(helpFile),
+                    vbExclamation, App().Title};
     App().services.msgBox(call);
     return 0;
 }
