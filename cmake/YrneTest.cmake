@@ -1,7 +1,7 @@
 # Every test runs under its own private D-Bus session bus, so that none
 # depends on the bus being autolaunched (the autolaunch child can deadlock
-# a sanitizer build at start).
-set(YRNE_TEST_BUS dbus-run-session --)
+# a sanitizer build at start) or on the services of the machine's session.
+set(YRNE_TEST_BUS dbus-run-session --config-file=${CMAKE_SOURCE_DIR}/tests/session-bus.conf --)
 
 # yrne_add_test(NAME tst_name SOURCES ... [LIBS ...] [ENV ...])
 # A QtTest executable run by ctest without a display (offscreen platform),

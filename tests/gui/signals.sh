@@ -16,7 +16,8 @@ printf '[MusicFile]\nPlayFile=%s\n' "$work/tone.wav" >"$XDG_CONFIG_HOME/YRNE/YRN
 
 openbox >/dev/null 2>&1 &
 for _ in $(seq 100); do
-    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id #"* ]] && break
+    # Ready once it says it can activate a window, which xdotool asks for.
+    [[ $(xprop -root _NET_SUPPORTED 2>/dev/null) == *_NET_ACTIVE_WINDOW* ]] && break
     sleep 0.1
 done
 
