@@ -27,3 +27,19 @@ function(yrne_layer name)
     endforeach()
     target_include_directories(yrne_${name} PUBLIC ${stage})
 endfunction()
+
+# Stops the configuration when a layer's target links a layer above it (or
+# itself), once every layer's target is made.
+function(yrne_check_layer_links)
+    set(below "")
+    foreach(name IN LISTS YRNE_LAYERS)
+        get_target_property(links yrne_${name} LINK_LIBRARIES)
+        foreach(link IN LISTS links)
+            if(link MATCHES "^yrne_(.+)$" AND CMAKE_MATCH_1 IN_LIST YRNE_LAYERS
+               AND NOT CMAKE_MATCH_1 IN_LIST below)
+                message(FATAL_ERROR "yrne_${name} links ${link}, which is not below it")
+            endif()
+        endforeach()
+        list(APPEND below ${name})
+    endforeach()
+endfunction()
