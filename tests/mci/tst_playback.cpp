@@ -17,6 +17,8 @@ private slots:
     void midiStopsAtEndOfTrackWhileTailsRing();
     void tenSeamlessRounds_data();
     void tenSeamlessRounds();
+    void roundTwoAsLoudAsRoundOne();
+    void startMidwayChasesTheFile();
     void rmidPlaysLikeItsMidiFile();
     void waveVariants_data();
     void waveVariants();
@@ -68,6 +70,60 @@ void TestPlayback::tenSeamlessRounds() {
             QVERIFY(std::equal(sound.begin(), sound.begin() + 2 * long(round),
                                sound.begin() + 2 * long(r * round)));
     rig.send("close " + alias);
+}
+
+void TestPlayback::roundTwoAsLoudAsRoundOne() {
+    // A fade at the end, with nothing at the start to undo it: 960 ticks a second.
+    fixtures::Track t;
+    t.event(0, {0xc0, 19});
+    for (std::uint8_t key : {60, 64, 67})
+        t.event(0, {0x90, key, 100});
+    t.event(840, {0xb0, 7, 10}).event(0, {0xb0, 11, 10}).event(0, {0xe0, 0, 0});
+    t.event(120, {0x80, 60, 0}).event(0, {0x80, 64, 0}).event(0, {0x80, 67, 0}).end(0);
+    const QString file = rig.path("fade.mid");
+    QVERIFY(fixtures::writeBytes(file, fixtures::smf(0, 480, {t})));
+    QCOMPARE(rig.openMidi(file), 0u);
+    double level[3];
+    for (double& l : level) {
+        rig.send("play midifile from 0");
+        const auto round = rig.render(48000);
+        QCOMPARE(rig.status("midifile"), QString("stopped"));
+        l = rms(round, 4800, 24000);
+    }
+    QVERIFY2(level[0] > 0.01, qPrintable(QString::number(level[0])));
+    for (double l : {level[1], level[2]})
+        QVERIFY2(std::abs(l / level[0] - 1) < 0.05,
+                 qPrintable(QString("%1 then %2").arg(level[0]).arg(l)));
+    rig.send("close midifile");
+}
+
+void TestPlayback::startMidwayChasesTheFile() {
+    // An organ for the first second, then a soft, bent piano part; a start
+    // at one second must sound as the file does there.
+    fixtures::Track t;
+    t.event(0, {0xc0, 19}).event(0, {0x90, 48, 100});
+    t.event(960, {0x80, 48, 0}).event(0, {0xc0, 0}).event(0, {0xb0, 7, 70});
+    t.event(0, {0xb0, 11, 100}).event(0, {0xe0, 0, 80}).event(0, {0x90, 72, 120});
+    t.event(960, {0x80, 72, 0}).end(0);
+    const QString file = rig.path("midway.mid");
+    QVERIFY(fixtures::writeBytes(file, fixtures::smf(0, 480, {t})));
+    QCOMPARE(rig.openMidi(file), 0u);
+    // Round one ends with the piano's settings; play it through to get them.
+    rig.send("play midifile from 0");
+    const auto whole = rig.render(96000);
+    rig.render(48000); // the tails die
+    rig.send("play midifile from 1000");
+    const auto midway = rig.render(48000);
+    const double there = rms(whole, 48000 + 2400, 19200);
+    const double here = rms(midway, 2400, 19200);
+    QVERIFY2(there > 0.002 && std::abs(here / there - 1) < 0.1,
+             qPrintable(QString("%1 from the start, %2 from the middle").arg(there).arg(here)));
+    // And a start from 0 after that sounds as the very first round did.
+    rig.send("play midifile from 0");
+    const auto again = rig.render(48000);
+    const double first = rms(whole, 2400, 19200);
+    QVERIFY(std::abs(rms(again, 2400, 19200) / first - 1) < 0.05);
+    rig.send("close midifile");
 }
 
 void TestPlayback::rmidPlaysLikeItsMidiFile() {

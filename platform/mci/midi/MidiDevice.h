@@ -4,6 +4,7 @@
 // release tails ring on into the next round as on a real instrument.
 
 #include "platform/mci/Device.h"
+#include "platform/mci/midi/ChannelState.h"
 #include "platform/mci/midi/MidiFile.h"
 
 #include <vector>
@@ -22,11 +23,16 @@ private:
     void releaseNotes() override;
     void renderSound(float* out, std::size_t frames, bool playing) override;
     void send(const MidiEvent& e);
+    void sendState(int ch, const ChannelState& want);
     void synthesize(float* out, std::size_t frames);
 
     fluid_synth_t* synth_;
     MidiSong song_;
-    std::size_t next_ = 0; // the first event not yet sent
+    StateIndex index_;
+    SongState target_;        // kept here so that a start allocates nothing
+    SongState synthState_;    // what the synthesizer's channels hold
+    bool synthKnown_ = false; // false after a reset or a system exclusive
+    std::size_t next_ = 0;    // the first event not yet sent
     std::vector<float> scratch_;
 };
 
