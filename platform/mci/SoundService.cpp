@@ -71,7 +71,7 @@ quint32 SoundService::open(const Command& c) {
         sequencerAlias_ = c.alias;
     if (!output_)
         output_ = factory_(mixer_);
-    mixer_.locked([&] { mixer_.add(device.get()); });
+    mixer_.add(device.get());
     devices_.emplace(c.alias, std::move(device));
     return 0;
 }
@@ -107,7 +107,7 @@ quint32 SoundService::openWave(const QString& path, std::unique_ptr<Device>& dev
 
 quint32 SoundService::close(const QString& alias) {
     const auto it = devices_.find(alias);
-    mixer_.locked([&] { mixer_.remove(it->second.get()); });
+    mixer_.remove(it->second.get());
     if (alias == sequencerAlias_)
         sequencerAlias_.clear();
     devices_.erase(it);
@@ -115,48 +115,45 @@ quint32 SoundService::close(const QString& alias) {
 }
 
 quint32 SoundService::control(const Command& c, Device& d, QString& reply, quint32 replyLength) {
-    return mixer_.locked([&]() -> quint32 {
-        switch (*c.verb) {
-        case Verb::Play: {
-            std::optional<std::uint64_t> from;
-            if (c.fromMs) {
-                from = std::uint64_t(*c.fromMs) * FRAMES_PER_MS;
-                if (*from > d.length())
-                    return MCIERR_OUTOFRANGE;
-            }
-            d.play(from);
+    switch (*c.verb) {
+    case Verb::Play:
+        if (!c.fromMs) {
+            mixer_.send(d, Op::Play);
             return 0;
         }
-        case Verb::Stop:
-            d.stop();
-            return 0;
-        case Verb::Pause:
-            d.pause();
-            return 0;
-        case Verb::Resume:
-            d.resume();
-            return 0;
-        case Verb::Seek: {
-            const std::uint64_t frame =
-                c.seek.toEnd ? d.length() : std::uint64_t(c.seek.ms) * FRAMES_PER_MS;
-            if (frame > d.length())
-                return MCIERR_OUTOFRANGE;
-            d.seek(frame);
-            return 0;
-        }
-        case Verb::Status: {
-            const QString text = c.item == StatusItem::Mode     ? modeName(d.mode())
-                                 : c.item == StatusItem::Length ? milliseconds(d.length())
-                                                                : milliseconds(d.position());
-            writeMciReply(reply, replyLength, text);
-            return 0;
-        }
-        case Verb::Open:
-        case Verb::Close:
-            break;
-        }
-        return MCIERR_UNRECOGNIZED_COMMAND;
-    });
+        if (std::uint64_t(*c.fromMs) * FRAMES_PER_MS > d.length())
+            return MCIERR_OUTOFRANGE;
+        mixer_.send(d, Op::PlayFrom, std::uint64_t(*c.fromMs) * FRAMES_PER_MS);
+        return 0;
+    case Verb::Stop:
+        mixer_.send(d, Op::Stop);
+        return 0;
+    case Verb::Pause:
+        mixer_.send(d, Op::Pause);
+        return 0;
+    case Verb::Resume:
+        mixer_.send(d, Op::Resume);
+        return 0;
+    case Verb::Seek: {
+        const std::uint64_t frame =
+            c.seek.toEnd ? d.length() : std::uint64_t(c.seek.ms) * FRAMES_PER_MS;
+        if (frame > d.length())
+            return MCIERR_OUTOFRANGE;
+        mixer_.send(d, Op::Seek, frame);
+        return 0;
+    }
+    case Verb::Status: {
+        const QString text = c.item == StatusItem::Mode     ? modeName(d.mode())
+                             : c.item == StatusItem::Length ? milliseconds(d.length())
+                                                            : milliseconds(d.position());
+        writeMciReply(reply, replyLength, text);
+        return 0;
+    }
+    case Verb::Open:
+    case Verb::Close:
+        break;
+    }
+    return MCIERR_UNRECOGNIZED_COMMAND;
 }
 
 } // namespace platform::mci

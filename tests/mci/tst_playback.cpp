@@ -201,7 +201,9 @@ void TestPlayback::longWaveStreamsTheSameEveryRound() {
     QCOMPARE(longestSilence(rounds[0], 0), std::size_t(0));
     QVERIFY(rounds[0] == rounds[1]);
     // A start part-way through comes from the stream too.
+    // The decoder seeks once the command has reached the audio side.
     rig.send("play wavefile from 2000");
+    rig.render(256);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     QVERIFY(rms(rig.render(4800), 0, 4800) > 0.1);
     rig.send("close wavefile");

@@ -127,7 +127,7 @@ void MidiDevice::renderSound(float* out, std::size_t frames, bool playing) {
         return;
     }
     const auto& events = song_.events;
-    const std::uint64_t start = position();
+    const std::uint64_t start = renderPosition();
     const std::uint64_t stop = start + frames;
     std::uint64_t now = start;
     for (;;) {

@@ -1,6 +1,11 @@
 #pragma once
-// Mixes every open device into one stereo stream for the output. The lock
-// is held by the audio thread for one block and by commands for a moment.
+// Mixes every open device into one stereo stream for the output. Commands
+// reach the audio thread through a lock-free queue and are applied at the
+// start of a block. The device list has a lock of its own, which the UI
+// thread takes only to add or remove a pointer.
+
+#include "platform/mci/Device.h"
+#include "platform/mci/output/SpscQueue.h"
 
 #include <atomic>
 #include <cstddef>
@@ -11,10 +16,10 @@
 
 namespace platform::mci {
 
-class Device;
-
 inline constexpr int SAMPLE_RATE = 48000;
-inline constexpr std::size_t MAX_BLOCK = 1024; // frames per render call
+inline constexpr int OUTPUT_CHANNELS = 2;
+inline constexpr std::size_t OUTPUT_PERIOD = 256; // frames the outputs move at a time
+inline constexpr std::size_t MAX_BLOCK = 1024;    // frames per render call
 
 class Mixer {
 public:
@@ -22,14 +27,10 @@ public:
     // its end; it must not block or allocate.
     explicit Mixer(std::function<void()> onEnd);
 
-    // Runs f with the lock held.
-    template <class F> decltype(auto) locked(F&& f) {
-        std::scoped_lock lock(mutex_);
-        return f();
-    }
-    // With the lock held (locked()).
+    // UI thread.
     void add(Device* device);
     void remove(Device* device);
+    void send(Device& device, Op op, std::uint64_t frame = 0);
 
     // Audio thread: renders interleaved stereo into out, at most frames (and
     // MAX_BLOCK) of them, stopping right after a device has reached its end
@@ -38,14 +39,27 @@ public:
     // Audio thread: renders exactly frames, in as many blocks as needed.
     void fill(float* out, std::size_t frames);
 
-    // Frames rendered since the start, for measurements.
+    // For measurements: frames rendered since the start, and the longest
+    // time the audio thread has waited for the device list's lock.
     std::uint64_t framesRendered() const { return framesRendered_.load(); }
+    std::uint64_t longestLockWaitNs() const { return longestWaitNs_.load(); }
 
 private:
-    std::mutex mutex_;
+    struct Command {
+        Device* device = nullptr;
+        Op op = Op::Play;
+        std::uint64_t frame = 0;
+    };
+    // With mutex_ held: applies what the queue holds.
+    void applyCommands();
+    std::unique_lock<std::mutex> lockForAudio();
+
+    std::mutex mutex_; // guards devices_ and the consumer end of commands_
     std::vector<Device*> devices_;
+    SpscQueue<Command, 8192> commands_;
     std::function<void()> onEnd_;
     std::atomic<std::uint64_t> framesRendered_{0};
+    std::atomic<std::uint64_t> longestWaitNs_{0};
 };
 
 } // namespace platform::mci
