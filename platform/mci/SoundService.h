@@ -39,7 +39,11 @@ private:
     SynthHost synth_;
     Mixer mixer_;
     OutputFactory factory_;
-    std::map<QString, std::unique_ptr<Device>> devices_;
+    struct Open {
+        std::unique_ptr<Device> device;
+        QString path;
+    };
+    std::map<QString, Open> devices_;
     QString sequencerAlias_; // the synthesizer serves one sequencer at a time
     std::unique_ptr<Output> output_;
 };

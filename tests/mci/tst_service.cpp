@@ -6,7 +6,9 @@
 #include <QEventLoop>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <atomic>
 #include <sndfile.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace platform;
@@ -30,6 +32,7 @@ private slots:
     void lengthPositionPauseResumeSeek();
     void outOfRange();
     void repliesOfOtherCommands();
+    void commandStormWhileRendering();
     void missingSoundFont();
     void realServiceWakesTheEventLoop();
 
@@ -224,6 +227,43 @@ void TestService::repliesOfOtherCommands() {
     QCOMPARE(rig.send("close w"), 0u);
 }
 
+void TestService::commandStormWhileRendering() {
+    // A dense file, rendered on a thread of its own as an output would,
+    // while the UI thread sends thousands of commands.
+    const QString dense = rig.path("dense.mid");
+    QVERIFY(fixtures::writeBytes(dense, fixtures::ensemble(10)));
+    QCOMPARE(rig.openMidi(dense), 0u);
+    rig.send("play midifile from 0");
+    std::atomic<bool> done{false};
+    float loudest = 0;
+    std::size_t blocks = 0;
+    std::thread audio([&] {
+        while (!done) {
+            for (float v : rig.out->render(256))
+                loudest = std::max(loudest, std::abs(v));
+            ++blocks;
+        }
+    });
+    for (int i = 0; i < 3000; ++i) {
+        rig.send(QString("play midifile from %1").arg(i % 9000));
+        QCOMPARE(rig.status("midifile"), QString("playing"));
+        rig.send("stop midifile");
+        QCOMPARE(rig.status("midifile"), QString("stopped"));
+        rig.status("midifile", "position");
+    }
+    rig.send("play midifile from 5000");
+    const QString mode = rig.status("midifile");
+    done = true;
+    audio.join();
+    QCOMPARE(mode, QString("playing"));
+    QVERIFY(blocks > 0);
+    QVERIFY(loudest <= 1.0f);
+    // No command took the lock the audio side renders under.
+    QCOMPARE(rig.service.mixer().lockWaits(), std::uint64_t(0));
+    const int position = rig.status("midifile", "position").toInt();
+    QVERIFY2(position >= 5000 && position < 10000, qPrintable(QString::number(position)));
+}
+
 void TestService::missingSoundFont() {
     const QByteArray saved = qgetenv("YRNE_SOUNDFONT");
     qputenv("YRNE_SOUNDFONT", rig.path("none.sf2").toUtf8());
@@ -243,8 +283,10 @@ void TestService::missingSoundFont() {
     QCOMPARE(code, MCIERR_CANNOT_LOAD_DRIVER);
     err.seek(0);
     const QByteArray said = err.readAll();
-    QCOMPARE(said.count('\n'), 1);
-    QVERIFY(said.contains("SoundFont"));
+    // Once for the SoundFont, once for the file that cannot play without it.
+    QCOMPARE(said.count('\n'), 2);
+    QVERIFY(said.contains("cannot load the SoundFont"));
+    QVERIFY(said.contains(QFile::encodeName(mid) + "\": no SoundFont"));
 }
 
 // Through the program's own entry, on SDL's dummy driver in real time: the

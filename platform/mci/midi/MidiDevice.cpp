@@ -57,9 +57,10 @@ void MidiDevice::send(const MidiEvent& e) {
         fluid_synth_pitch_bend(synth_, ch, e.data1 | e.data2 << 7);
         break;
     default: // 0xf0
-        fluid_synth_sysex(synth_, song_.sysex.data() + e.sysexOffset, int(e.sysexLength), nullptr,
-                          nullptr, nullptr, 0);
-        break;
+    {
+        const auto body = song_.sysexOf(e);
+        fluid_synth_sysex(synth_, body.data(), int(body.size()), nullptr, nullptr, nullptr, 0);
+    } break;
     }
 }
 
@@ -130,19 +131,24 @@ void MidiDevice::renderSound(float* out, std::size_t frames, bool playing) {
     const std::uint64_t start = renderPosition();
     const std::uint64_t stop = start + frames;
     std::uint64_t now = start;
+    // However dense the file, a block sends at most EVENT_BUDGET events;
+    // what is over goes out at the start of the next blocks.
+    std::size_t budget = EVENT_BUDGET;
     for (;;) {
         // Events due by now are sent before the sound that follows them; at
         // the block's last frame that includes those standing at the end.
-        while (next_ < events.size() && events[next_].frame <= now)
+        for (; budget > 0 && next_ < events.size() && events[next_].frame <= now; --budget)
             send(events[next_++]);
         if (now == stop)
             break;
         std::uint64_t until = stop;
-        if (next_ < events.size())
+        if (budget > 0 && next_ < events.size())
             until = std::min(until, events[next_].frame);
         synthesize(out + 2 * (now - start), std::size_t(until - now));
         now = until;
     }
+    eventsSent_.store(eventsSent_.load(std::memory_order_relaxed) + EVENT_BUDGET - budget,
+                      std::memory_order_relaxed);
 }
 
 } // namespace platform::mci

@@ -7,6 +7,7 @@
 #include "platform/mci/midi/ChannelState.h"
 #include "platform/mci/midi/MidiFile.h"
 
+#include <atomic>
 #include <vector>
 
 using fluid_synth_t = struct _fluid_synth_t;
@@ -17,6 +18,11 @@ class MidiDevice final : public Device {
 public:
     // Resets the synthesizer: nothing of an earlier file carries over.
     MidiDevice(fluid_synth_t* synth, MidiSong song);
+
+    // Events a block may send at most.
+    static constexpr std::size_t EVENT_BUDGET = 512;
+    // Events sent so far, for measurements.
+    std::uint64_t eventsSent() const { return eventsSent_.load(std::memory_order_relaxed); }
 
 private:
     void moveTo(std::uint64_t frame) override;
@@ -34,6 +40,7 @@ private:
     bool synthKnown_ = false; // false after a reset or a system exclusive
     std::size_t next_ = 0;    // the first event not yet sent
     std::vector<float> scratch_;
+    std::atomic<std::uint64_t> eventsSent_{0};
 };
 
 } // namespace platform::mci

@@ -58,6 +58,7 @@ std::unique_lock<std::mutex> Mixer::lockForAudio() {
     std::unique_lock lock(mutex_, std::try_to_lock);
     if (lock.owns_lock())
         return lock;
+    lockWaits_.fetch_add(1, std::memory_order_relaxed);
     const auto start = std::chrono::steady_clock::now();
     lock.lock();
     const auto waited = std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(

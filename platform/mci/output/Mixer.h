@@ -43,6 +43,7 @@ public:
     // time the audio thread has waited for the device list's lock.
     std::uint64_t framesRendered() const { return framesRendered_.load(); }
     std::uint64_t longestLockWaitNs() const { return longestWaitNs_.load(); }
+    std::uint64_t lockWaits() const { return lockWaits_.load(); }
 
 private:
     struct Command {
@@ -60,6 +61,7 @@ private:
     std::function<void()> onEnd_;
     std::atomic<std::uint64_t> framesRendered_{0};
     std::atomic<std::uint64_t> longestWaitNs_{0};
+    std::atomic<std::uint64_t> lockWaits_{0};
 };
 
 } // namespace platform::mci
