@@ -37,11 +37,12 @@ void TestPlayback::initTestCase() {
 
 void TestPlayback::midiStopsAtEndOfTrackWhileTailsRing() {
     QCOMPARE(rig.openMidi(chord), 0u);
-    rig.send("play midifile from 0");
-    const auto played = rig.render(24000 - 1);
+    // The end, at frame 24000, lies in the 94th period: it is reached when
+    // the 93rd is pulled and the next is rendered ahead.
+    const auto played = rig.playFromStart("midifile", 92 * 256);
     QVERIFY(rms(played, 12000, 4800) > 0.01);
     QCOMPARE(rig.status("midifile"), QString("playing"));
-    rig.render(1);
+    rig.render(256);
     // The last event has been played; the release is still sounding.
     QCOMPARE(rig.status("midifile"), QString("stopped"));
     const auto tail = rig.render(480);
@@ -85,8 +86,7 @@ void TestPlayback::roundTwoAsLoudAsRoundOne() {
     QCOMPARE(rig.openMidi(file), 0u);
     double level[3];
     for (double& l : level) {
-        rig.send("play midifile from 0");
-        const auto round = rig.render(48000);
+        const auto round = rig.playFromStart("midifile", 48000);
         QCOMPARE(rig.status("midifile"), QString("stopped"));
         l = rms(round, 4800, 24000);
     }
@@ -109,18 +109,17 @@ void TestPlayback::startMidwayChasesTheFile() {
     QVERIFY(fixtures::writeBytes(file, fixtures::smf(0, 480, {t})));
     QCOMPARE(rig.openMidi(file), 0u);
     // Round one ends with the piano's settings; play it through to get them.
-    rig.send("play midifile from 0");
-    const auto whole = rig.render(96000);
+    const auto whole = rig.playFromStart("midifile", 96000);
     rig.render(48000); // the tails die
     rig.send("play midifile from 1000");
+    rig.out->pull(); // rendered ahead before the play
     const auto midway = rig.render(48000);
     const double there = rms(whole, 48000 + 2400, 19200);
     const double here = rms(midway, 2400, 19200);
     QVERIFY2(there > 0.002 && std::abs(here / there - 1) < 0.1,
              qPrintable(QString("%1 from the start, %2 from the middle").arg(there).arg(here)));
     // And a start from 0 after that sounds as the very first round did.
-    rig.send("play midifile from 0");
-    const auto again = rig.render(48000);
+    const auto again = rig.playFromStart("midifile", 48000);
     const double first = rms(whole, 2400, 19200);
     QVERIFY(std::abs(rms(again, 2400, 19200) / first - 1) < 0.05);
     rig.send("close midifile");
@@ -190,14 +189,16 @@ void TestPlayback::longWaveStreamsTheSameEveryRound() {
     std::vector<float> rounds[2];
     for (auto& round : rounds) {
         rig.send("play wavefile from 0");
-        while (rig.status("wavefile") == QLatin1String("playing")) {
+        rig.out->pull(); // rendered ahead before the play
+        while (round.size() < 2 * 120000) {
             // Paced a few times faster than real time, as an output would pull.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const auto part = rig.out->render(256);
+            const auto part = rig.out->pull();
             round.insert(round.end(), part.begin(), part.end());
         }
+        QCOMPARE(rig.status("wavefile"), QString("stopped"));
+        round.resize(2 * 120000);
     }
-    QCOMPARE(rounds[0].size(), std::size_t(2 * 120000));
     QCOMPARE(longestSilence(rounds[0], 0), std::size_t(0));
     QVERIFY(rounds[0] == rounds[1]);
     // A start part-way through comes from the stream too.

@@ -87,16 +87,19 @@ void TestService::playReturnsAtOnceAndSounds() {
     // Nothing has been rendered yet: play has returned at once.
     QCOMPARE(rig.status("wavefile"), QString("playing"));
     QCOMPARE(rig.status("wavefile", "position"), QString("0"));
-    const auto sound = rig.render(2400);
-    QVERIFY(rms(sound, 0, 2400) > 0.1);
-    QCOMPARE(rig.status("wavefile", "position"), QString("50"));
+    // Nine periods pulled after the one that was ahead: ten rendered, 53 ms.
+    const auto sound = rig.render(10 * 256);
+    QVERIFY(rms(sound, 256, 2304) > 0.1);
+    QCOMPARE(rig.status("wavefile", "position"), QString("53"));
     rig.send("close wavefile");
 }
 
 void TestService::modeAfterEnd() {
     QCOMPARE(rig.openWave(wav), 0u);
     rig.send("play wavefile from 0");
-    rig.render(12000 - 256);
+    // The end, at frame 12000, lies in the 47th period: it is reached when
+    // the 46th is pulled and the next is rendered ahead.
+    rig.render(46 * 256);
     QCOMPARE(rig.status("wavefile"), QString("playing"));
     rig.render(256);
     QCOMPARE(rig.status("wavefile"), QString("stopped"));
@@ -114,6 +117,7 @@ void TestService::closeEndsPlaybackAndFreesAlias() {
     rig.send("play wavefile from 0");
     rig.render(512);
     QCOMPARE(rig.send("close wavefile"), 0u);
+    rig.render(256); // rendered ahead before the close
     QCOMPARE(rms(rig.render(512), 0, 512), 0.0);
     quint32 code = 0;
     rig.status("wavefile", "mode", &code);
@@ -173,28 +177,31 @@ void TestService::statusReplyBuffer() {
 }
 
 void TestService::lengthPositionPauseResumeSeek() {
+    // A command takes effect from the period after the one rendered ahead:
+    // eighteen periods pulled are eighteen periods, 96 ms, played.
+    const std::size_t step = 18 * 256;
     QCOMPARE(rig.openMidi(mid), 0u);
     QCOMPARE(rig.status("midifile", "length"), QString("500"));
     rig.send("play midifile from 100");
     QCOMPARE(rig.status("midifile", "position"), QString("100"));
-    rig.render(4800);
-    QCOMPARE(rig.status("midifile", "position"), QString("200"));
+    rig.render(step);
+    QCOMPARE(rig.status("midifile", "position"), QString("196"));
     QCOMPARE(rig.send("pause midifile"), 0u);
     QCOMPARE(rig.status("midifile"), QString("paused"));
-    rig.render(4800);
-    QCOMPARE(rig.status("midifile", "position"), QString("200"));
+    rig.render(step);
+    QCOMPARE(rig.status("midifile", "position"), QString("196"));
     QCOMPARE(rig.send("resume midifile"), 0u);
     QCOMPARE(rig.status("midifile"), QString("playing"));
-    rig.render(4800);
-    QCOMPARE(rig.status("midifile", "position"), QString("300"));
+    rig.render(step);
+    QCOMPARE(rig.status("midifile", "position"), QString("292"));
     QCOMPARE(rig.send("seek midifile to start"), 0u);
     QCOMPARE(rig.status("midifile"), QString("stopped"));
     QCOMPARE(rig.status("midifile", "position"), QString("0"));
     QCOMPARE(rig.send("seek midifile to 250"), 0u);
     QCOMPARE(rig.status("midifile", "position"), QString("250"));
     QCOMPARE(rig.send("play midifile"), 0u);
-    rig.render(4800);
-    QCOMPARE(rig.status("midifile", "position"), QString("350"));
+    rig.render(step);
+    QCOMPARE(rig.status("midifile", "position"), QString("346"));
     QCOMPARE(rig.send("seek midifile to end"), 0u);
     QCOMPARE(rig.status("midifile", "position"), QString("500"));
     // Played at the end, there is nothing to play.
@@ -239,7 +246,7 @@ void TestService::commandStormWhileRendering() {
     std::size_t blocks = 0;
     std::thread audio([&] {
         while (!done) {
-            for (float v : rig.out->render(256))
+            for (float v : rig.out->pull())
                 loudest = std::max(loudest, std::abs(v));
             ++blocks;
         }

@@ -32,14 +32,19 @@ void Mixer::send(Device& device, Op op, std::uint64_t frame) {
     const Command c{&device, op, frame};
     // A full queue empties within a block while an output pulls; give it a
     // few, then apply what is there ourselves (no output may be pulling).
-    for (int tries = 0; tries < 100; ++tries) {
-        if (commands_.push(c))
-            return;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    bool queued = false;
+    for (int tries = 0; !queued && tries < 100; ++tries) {
+        queued = commands_.push(c);
+        if (!queued)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    std::scoped_lock lock(mutex_);
-    applyCommands();
-    commands_.push(c);
+    if (!queued) {
+        std::scoped_lock lock(mutex_);
+        applyCommands();
+        commands_.push(c);
+    }
+    if (onCommand_)
+        onCommand_();
 }
 
 void Mixer::applyCommands() {
@@ -69,9 +74,10 @@ std::unique_lock<std::mutex> Mixer::lockForAudio() {
     return lock;
 }
 
-std::size_t Mixer::render(float* out, std::size_t frames) {
-    bool ended = false;
+Mixer::Block Mixer::render(float* out, std::size_t frames) {
+    Block b;
     std::size_t n = std::min(frames, MAX_BLOCK);
+    bool playing = false;
     {
         const auto lock = lockForAudio();
         applyCommands();
@@ -79,22 +85,20 @@ std::size_t Mixer::render(float* out, std::size_t frames) {
             if (d->playing())
                 n = std::size_t(std::min<std::uint64_t>(n, d->remaining()));
         std::fill(out, out + OUTPUT_CHANNELS * n, 0.0f);
-        for (Device* d : devices_)
-            ended = d->render(out, n) || ended;
+        for (Device* d : devices_) {
+            b.ended = d->render(out, n) || b.ended;
+            playing = playing || d->playing();
+        }
     }
+    anyPlaying_.store(playing, std::memory_order_relaxed);
     // However loud the file, what leaves is within full scale.
     for (float* s = out; s != out + OUTPUT_CHANNELS * n; ++s)
         *s = std::clamp(*s, -1.0f, 1.0f);
     framesRendered_ += n;
-    if (ended && onEnd_)
+    if (b.ended && onEnd_)
         onEnd_();
-    return n;
-}
-
-void Mixer::fill(float* out, std::size_t frames) {
-    std::size_t done = 0;
-    while (done < frames)
-        done += render(out + OUTPUT_CHANNELS * done, frames - done);
+    b.frames = n;
+    return b;
 }
 
 } // namespace platform::mci

@@ -32,12 +32,21 @@ public:
     void remove(Device* device);
     void send(Device& device, Op op, std::uint64_t frame = 0);
 
+    // Output side: runs whenever a command has been queued (on the UI
+    // thread; it must not block). Set before the first command, cleared
+    // once nothing renders any more.
+    void setOnCommand(std::function<void()> f) { onCommand_ = std::move(f); }
+    bool commandsPending() const { return !commands_.empty(); }
+    bool anyPlaying() const { return anyPlaying_.load(std::memory_order_relaxed); }
+
     // Audio thread: renders interleaved stereo into out, at most frames (and
     // MAX_BLOCK) of them, stopping right after a device has reached its end
-    // so that a restart can follow without a gap. Returns the frames written.
-    std::size_t render(float* out, std::size_t frames);
-    // Audio thread: renders exactly frames, in as many blocks as needed.
-    void fill(float* out, std::size_t frames);
+    // so that a restart can follow without a gap.
+    struct Block {
+        std::size_t frames = 0;
+        bool ended = false; // a device reached its end at the last frame
+    };
+    Block render(float* out, std::size_t frames);
 
     // For measurements: frames rendered since the start, and the longest
     // time the audio thread has waited for the device list's lock.
@@ -59,6 +68,8 @@ private:
     std::vector<Device*> devices_;
     SpscQueue<Command, 8192> commands_;
     std::function<void()> onEnd_;
+    std::function<void()> onCommand_;
+    std::atomic<bool> anyPlaying_{false};
     std::atomic<std::uint64_t> framesRendered_{0};
     std::atomic<std::uint64_t> longestWaitNs_{0};
     std::atomic<std::uint64_t> lockWaits_{0};

@@ -23,6 +23,9 @@ public:
         return true;
     }
     // Consumer.
+    bool empty() const {
+        return head_.load(std::memory_order_relaxed) == tail_.load(std::memory_order_acquire);
+    }
     std::optional<T> pop() {
         const std::size_t head = head_.load(std::memory_order_relaxed);
         if (head == tail_.load(std::memory_order_acquire))
