@@ -23,6 +23,10 @@ MciFunction setMciService(MciFunction service) {
     return std::exchange(replacement(), std::move(service));
 }
 
+bool mciServiceWakesEventLoop() {
+    return !replacement();
+}
+
 void warmUpMciService() {
     mci::realService().warmUp();
 }

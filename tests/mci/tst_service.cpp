@@ -1,6 +1,8 @@
 // Every command and its codes, and the properties the repeat engine relies on.
 #include "Rig.h"
 #include "platform/mci/mciSendString.h"
+#include "platform/mci/output/ClockSink.h"
+#include "platform/mci/output/RealtimeOutput.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -35,6 +37,7 @@ private slots:
     void commandStormWhileRendering();
     void missingSoundFont();
     void realServiceWakesTheEventLoop();
+    void quietWhenNothingPlays();
 
 private:
     Rig rig;
@@ -325,6 +328,52 @@ void TestService::realServiceWakesTheEventLoop() {
     QCOMPARE(restarts, 3);
     QCOMPARE(mciSendString("close wavefile", none, 0, 0), 0u);
     QCOMPARE(mciSendString("status wavefile mode", none, 0, 0), MCIERR_INVALID_DEVICE_NAME);
+}
+
+namespace {
+
+// Waits up to seconds for done(); only a guard against what never comes.
+template <class F> bool eventually(F done, double seconds = 5) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+}
+
+} // namespace
+
+// In real time on the silent clock: once a file has ended and its sound has
+// died away, the device closes and nothing renders until the next command.
+void TestService::quietWhenNothingPlays() {
+    platform::mci::RealtimeOutput* out = nullptr;
+    platform::mci::SoundService service([&](platform::mci::Mixer& m) {
+        auto o = std::make_unique<platform::mci::RealtimeOutput>(
+            m, std::make_unique<platform::mci::ClockSink>());
+        out = o.get();
+        return o;
+    });
+    QString none;
+    auto mode = [&] {
+        QString reply(16, QLatin1Char(' '));
+        service.send("status wavefile mode", reply, 15, 0);
+        return reply.left(reply.indexOf(QChar(0)));
+    };
+    QCOMPARE(
+        service.send(QString("open \"%1\" type waveaudio alias wavefile").arg(wav), none, 0, 0),
+        0u);
+    QVERIFY(!out->running()); // opened, nothing played yet
+    for (int round = 0; round < 2; ++round) {
+        const std::uint64_t before = service.mixer().framesRendered();
+        QCOMPARE(service.send("play wavefile from 0", none, 0, 0), 0u);
+        QVERIFY(eventually([&] { return out->running(); }));
+        QVERIFY(eventually([&] { return mode() == QLatin1String("stopped"); }));
+        QVERIFY(service.mixer().framesRendered() - before >= 12000);
+        QVERIFY(eventually([&] { return !out->running(); }));
+        const std::uint64_t quiet = service.mixer().framesRendered();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        QCOMPARE(service.mixer().framesRendered(), quiet);
+    }
+    service.send("close wavefile", none, 0, 0);
 }
 
 QTEST_APPLESS_MAIN(TestService)
