@@ -106,6 +106,11 @@ QString soundFont() {
     return platform::mci::SynthHost::soundFontPath();
 }
 
+void useTestSoundFont() {
+    if (qEnvironmentVariableIsEmpty("YRNE_SOUNDFONT"))
+        qputenv("YRNE_SOUNDFONT", "/usr/share/sounds/sf2/TimGM6mb.sf2");
+}
+
 QString scratchDir() {
     const QString dir = QDir::temp().filePath("yrne-bench");
     QDir().mkpath(dir);

@@ -40,6 +40,8 @@ Usage run(const QString& program, const QStringList& args);
 bool childPlay(int argc, char** argv, int& status);
 
 QString soundFont();
+// Points the service (and so the peer) at TimGM6mb unless YRNE_SOUNDFONT is set.
+void useTestSoundFont();
 QString scratchDir();
 
 } // namespace bench

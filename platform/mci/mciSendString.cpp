@@ -1,6 +1,6 @@
 #include "platform/mci/mciSendString.h"
 
-#include "platform/mci/RealService.h"
+#include "platform/mci/CommandService.h"
 
 namespace platform {
 namespace {

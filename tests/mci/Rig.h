@@ -13,6 +13,9 @@
 #include <cmath>
 #include <sndfile.h>
 
+// Frames an output moves at a time.
+inline constexpr std::size_t PERIOD = platform::mci::OUTPUT_PERIOD;
+
 struct Rig {
     platform::mci::SteppedOutput* out = nullptr;
     platform::mci::SoundService service{[this](platform::mci::Mixer& m) {
@@ -36,7 +39,7 @@ struct Rig {
         for (const char* alias : {"midifile", "wavefile", "a", "b", "w"})
             send(QStringLiteral("close ") + QLatin1String(alias));
         if (out)
-            render(2 * platform::mci::OUTPUT_PERIOD);
+            render(2 * PERIOD);
     }
 
     quint32 send(const QString& command) {

@@ -195,18 +195,19 @@ void TestBadInput::denseFileKeepsToTheBlockBudget() {
     device.tell(Op::PlayFrom, 0);
     device.apply(Op::PlayFrom, 0);
     device.settle();
-    std::vector<float> block(2 * OUTPUT_PERIOD);
+    constexpr std::size_t BLOCK = 256;
+    std::vector<float> block(2 * BLOCK);
     std::uint64_t sent = 0;
     for (int b = 0; b < 100; ++b) {
         std::fill(block.begin(), block.end(), 0.0f);
-        device.render(block.data(), OUTPUT_PERIOD);
+        device.render(block.data(), BLOCK);
         const std::uint64_t now = device.eventsSent();
         QVERIFY(now - sent <= MidiDevice::EVENT_BUDGET);
         sent = now;
     }
     // What was over went out in the blocks that followed, and time kept on.
     QCOMPARE(sent, std::uint64_t(40000));
-    QCOMPARE(device.position(), std::uint64_t(100 * OUTPUT_PERIOD));
+    QCOMPARE(device.position(), std::uint64_t(100 * BLOCK));
 }
 
 QTEST_APPLESS_MAIN(TestBadInput)

@@ -37,12 +37,13 @@ void TestPlayback::initTestCase() {
 
 void TestPlayback::midiStopsAtEndOfTrackWhileTailsRing() {
     QCOMPARE(rig.openMidi(chord), 0u);
-    // The end, at frame 24000, lies in the 94th period: it is reached when
-    // the 93rd is pulled and the next is rendered ahead.
-    const auto played = rig.playFromStart("midifile", 92 * 256);
+    // The end, at frame 24000, is reached when the period before the one
+    // that holds it is pulled and that one is rendered ahead.
+    const std::size_t endPeriod = (24000 + PERIOD - 1) / PERIOD;
+    const auto played = rig.playFromStart("midifile", (endPeriod - 2) * PERIOD);
     QVERIFY(rms(played, 12000, 4800) > 0.01);
     QCOMPARE(rig.status("midifile"), QString("playing"));
-    rig.render(256);
+    rig.render(PERIOD);
     // The last event has been played; the release is still sounding.
     QCOMPARE(rig.status("midifile"), QString("stopped"));
     const auto tail = rig.render(480);
@@ -204,7 +205,7 @@ void TestPlayback::longWaveStreamsTheSameEveryRound() {
     // A start part-way through comes from the stream too.
     // The decoder seeks once the command has reached the audio side.
     rig.send("play wavefile from 2000");
-    rig.render(256);
+    rig.render(PERIOD);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     QVERIFY(rms(rig.render(4800), 0, 4800) > 0.1);
     rig.send("close wavefile");

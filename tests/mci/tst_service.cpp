@@ -90,26 +90,27 @@ void TestService::playReturnsAtOnceAndSounds() {
     // Nothing has been rendered yet: play has returned at once.
     QCOMPARE(rig.status("wavefile"), QString("playing"));
     QCOMPARE(rig.status("wavefile", "position"), QString("0"));
-    // Nine periods pulled after the one that was ahead: ten rendered, 53 ms.
-    const auto sound = rig.render(10 * 256);
-    QVERIFY(rms(sound, 256, 2304) > 0.1);
-    QCOMPARE(rig.status("wavefile", "position"), QString("53"));
+    // Nine periods pulled after the one that was ahead: ten rendered.
+    const auto sound = rig.render(10 * PERIOD);
+    QVERIFY(rms(sound, PERIOD, 9 * PERIOD) > 0.1);
+    QCOMPARE(rig.status("wavefile", "position"), QString::number(10 * PERIOD / 48));
     rig.send("close wavefile");
 }
 
 void TestService::modeAfterEnd() {
     QCOMPARE(rig.openWave(wav), 0u);
     rig.send("play wavefile from 0");
-    // The end, at frame 12000, lies in the 47th period: it is reached when
-    // the 46th is pulled and the next is rendered ahead.
-    rig.render(46 * 256);
+    // The end, at frame 12000, is reached when the period before the one
+    // that holds it is pulled and that one is rendered ahead.
+    const std::size_t endPeriod = (12000 + PERIOD - 1) / PERIOD;
+    rig.render((endPeriod - 1) * PERIOD);
     QCOMPARE(rig.status("wavefile"), QString("playing"));
-    rig.render(256);
+    rig.render(PERIOD);
     QCOMPARE(rig.status("wavefile"), QString("stopped"));
     QCOMPARE(rig.status("wavefile", "position"), rig.status("wavefile", "length"));
     // Stopped by command reads the same.
     rig.send("play wavefile from 0");
-    rig.render(256);
+    rig.render(PERIOD);
     QCOMPARE(rig.send("stop wavefile "), 0u);
     QCOMPARE(rig.status("wavefile"), QString("stopped"));
     rig.send("close wavefile");
@@ -120,7 +121,7 @@ void TestService::closeEndsPlaybackAndFreesAlias() {
     rig.send("play wavefile from 0");
     rig.render(512);
     QCOMPARE(rig.send("close wavefile"), 0u);
-    rig.render(256); // rendered ahead before the close
+    rig.render(PERIOD); // rendered ahead before the close
     QCOMPARE(rms(rig.render(512), 0, 512), 0.0);
     quint32 code = 0;
     rig.status("wavefile", "mode", &code);
@@ -181,8 +182,9 @@ void TestService::statusReplyBuffer() {
 
 void TestService::lengthPositionPauseResumeSeek() {
     // A command takes effect from the period after the one rendered ahead:
-    // eighteen periods pulled are eighteen periods, 96 ms, played.
-    const std::size_t step = 18 * 256;
+    // 96 ms of periods pulled are 96 ms played.
+    const std::size_t step = 96 * 48;
+    static_assert(step % PERIOD == 0);
     QCOMPARE(rig.openMidi(mid), 0u);
     QCOMPARE(rig.status("midifile", "length"), QString("500"));
     rig.send("play midifile from 100");

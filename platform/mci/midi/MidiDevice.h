@@ -8,9 +8,8 @@
 #include "platform/mci/midi/MidiFile.h"
 
 #include <atomic>
+#include <fluidsynth.h>
 #include <vector>
-
-using fluid_synth_t = struct _fluid_synth_t;
 
 namespace platform::mci {
 

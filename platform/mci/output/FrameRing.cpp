@@ -25,8 +25,18 @@ void FrameRing::pop(float* out, std::size_t frames) {
     std::fill(out + 2 * take, out + 2 * frames, 0.0f);
     if (take < frames)
         underruns_.fetch_add(1, std::memory_order_relaxed);
-    read_.store(r + take, std::memory_order_release);
-    wake_.release();
+    read_.store(r + take);
+    std::size_t wanted = wanted_.load();
+    if (wanted != 0 && frames_ - held() >= wanted && wanted_.compare_exchange_strong(wanted, 0))
+        wake_.release();
+}
+
+void FrameRing::waitForRoom(std::size_t frames) {
+    // Said before the last look, so that a read after it wakes us.
+    wanted_.store(frames);
+    if (frames_ - held() < frames)
+        wake_.acquire();
+    wanted_.store(0);
 }
 
 } // namespace platform::mci

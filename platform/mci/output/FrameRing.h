@@ -1,8 +1,8 @@
 #pragma once
 // Rendered sound on its way to the device: a ring of interleaved stereo
 // frames with one producer (the render thread) and one consumer (the
-// device's callback). Neither side locks or allocates; every read wakes the
-// producer, so it can top the ring up.
+// device's callback). Neither side locks or allocates; a read wakes the
+// producer only once there is the room it waits for.
 
 #include <atomic>
 #include <chrono>
@@ -24,11 +24,14 @@ public:
     void push(const float* in, std::size_t frames);
     // Producer, with the consumer stopped: drops everything held.
     void clear() { read_.store(write_.load()); }
+    // Producer: sleeps until there is room for frames or wake() is called.
+    void waitForRoom(std::size_t frames);
     // Producer: sleeps until the consumer has read or wake() is called, at
-    // most until deadline when one is given.
-    void wait() { wake_.acquire(); }
+    // most until deadline.
     void waitUntil(std::chrono::steady_clock::time_point deadline) {
+        wanted_.store(1);
         (void)wake_.try_acquire_until(deadline);
+        wanted_.store(0);
     }
     // Any thread.
     void wake() { wake_.release(); }
@@ -43,6 +46,7 @@ private:
     std::vector<float> samples_;
     std::atomic<std::size_t> write_{0}, read_{0};
     std::atomic<std::uint64_t> underruns_{0};
+    std::atomic<std::size_t> wanted_{0}; // room the producer waits for; 0 when it does not
     std::counting_semaphore<> wake_{0};
 };
 

@@ -18,7 +18,7 @@ namespace platform::mci {
 
 inline constexpr int SAMPLE_RATE = 48000;
 inline constexpr int OUTPUT_CHANNELS = 2;
-inline constexpr std::size_t OUTPUT_PERIOD = 256; // frames the outputs move at a time
+inline constexpr std::size_t OUTPUT_PERIOD = 512; // frames the outputs move at a time
 inline constexpr std::size_t MAX_BLOCK = 1024;    // frames per render call
 
 class Mixer {

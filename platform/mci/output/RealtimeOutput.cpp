@@ -10,9 +10,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Periods the ring holds: the render thread keeps it topped up, so a device
-// that ends leaves the engine about two periods to answer.
-constexpr std::size_t RING_PERIODS = 3;
+// Periods the ring holds. The render thread tops it up BATCH periods at a
+// time, so that it wakes half as often as the device; a device that ends
+// leaves the engine at least two periods to answer.
+constexpr std::size_t RING_PERIODS = 2;
+constexpr std::size_t BATCH = 1;
 // Periods rendered before the device opens.
 constexpr std::size_t PRIMED_PERIODS = 2;
 // The device closes after this much silence with nothing playing.
@@ -46,7 +48,7 @@ void RealtimeOutput::run() {
         if (!running_) {
             // Quiet: the device is closed and nothing renders until a command comes.
             if (!mixer_.commandsPending() && !mixer_.anyPlaying()) {
-                ring_.wait();
+                ring_.waitForRoom(ring_.capacity() + 1); // only a command wakes us
                 continue;
             }
             while (!quit_ && ring_.held() < PRIMED_PERIODS * OUTPUT_PERIOD)
@@ -56,7 +58,7 @@ void RealtimeOutput::run() {
             continue;
         }
         if (ring_.capacity() - ring_.held() < OUTPUT_PERIOD) {
-            ring_.wait();
+            ring_.waitForRoom(BATCH * OUTPUT_PERIOD);
             continue;
         }
         renderPeriod();
