@@ -1,8 +1,8 @@
-# yrne_add_test(NAME name SOURCES ... [LIBS ...] [ENV ...])
+# yrne_add_test(NAME name SOURCES ... [LIBS ...] [ENV ...] [LABELS ...])
 # A QtTest executable run by ctest without a display (offscreen platform),
 # with its own settings and runtime folders so tests never touch the user's.
 function(yrne_add_test)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
     target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
@@ -14,5 +14,8 @@ function(yrne_add_test)
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT 300
         ENVIRONMENT_MODIFICATION
-        "QT_QPA_PLATFORM=set:offscreen;XDG_CONFIG_HOME=set:${home}/config;XDG_RUNTIME_DIR=set:${home}/runtime;SDL_AUDIODRIVER=set:dummy;LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;YRNE_TEST_SOURCE_DIR=set:${CMAKE_SOURCE_DIR};${T_ENV}")
+        "QT_QPA_PLATFORM=set:offscreen;XDG_CONFIG_HOME=set:${home}/config;XDG_RUNTIME_DIR=set:${home}/runtime;SDL_AUDIODRIVER=set:dummy;LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;TSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1;YRNE_TEST_SOURCE_DIR=set:${CMAKE_SOURCE_DIR};${T_ENV}")
+    if(T_LABELS)
+        set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+    endif()
 endfunction()

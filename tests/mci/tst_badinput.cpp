@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QTemporaryFile>
+#include <limits>
 #include <sndfile.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@ private slots:
     void refused_data();
     void refused();
     void unreadableFile();
+    void nanSamplesLeaveAsSilence();
     void overEventCapRefusedWithBoundedMemory();
     void denseFileKeepsToTheBlockBudget();
 
@@ -157,6 +159,27 @@ long peakKiB() {
 }
 
 } // namespace
+
+void TestBadInput::nanSamplesLeaveAsSilence() {
+    // A float Wave file may hold anything, NaN and infinity included.
+    const QString file = rig.path("nan.wav");
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* f = sf_open(QFile::encodeName(file).constData(), SFM_WRITE, &info);
+    QVERIFY(f);
+    std::vector<float> samples(4800, std::numeric_limits<float>::quiet_NaN());
+    for (std::size_t i = 0; i < samples.size(); i += 3)
+        samples[i] = std::numeric_limits<float>::infinity();
+    sf_command(f, SFC_SET_NORM_FLOAT, nullptr, SF_FALSE);
+    QCOMPARE(sf_writef_float(f, samples.data(), sf_count_t(samples.size())),
+             sf_count_t(samples.size()));
+    sf_close(f);
+    QCOMPARE(rig.openWave(file), 0u);
+    for (float v : rig.playFromStart("wavefile", 4800))
+        QVERIFY(v >= -1.0f && v <= 1.0f);
+}
 
 void TestBadInput::overEventCapRefusedWithBoundedMemory() {
     const QString file = rig.path("crowd.mid");

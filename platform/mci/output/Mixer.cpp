@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace platform::mci {
@@ -91,9 +92,10 @@ Mixer::Block Mixer::render(float* out, std::size_t frames) {
         }
     }
     anyPlaying_.store(playing, std::memory_order_relaxed);
-    // However loud the file, what leaves is within full scale.
+    // However loud the file, what leaves is within full scale; a float Wave
+    // file may even hold NaNs, which leave as silence.
     for (float* s = out; s != out + OUTPUT_CHANNELS * n; ++s)
-        *s = std::clamp(*s, -1.0f, 1.0f);
+        *s = std::isnan(*s) ? 0.0f : std::clamp(*s, -1.0f, 1.0f);
     framesRendered_ += n;
     if (b.ended && onEnd_)
         onEnd_();
