@@ -11,8 +11,6 @@
 
 namespace bench {
 
-inline constexpr double PERIOD_MS = 256.0 * 1000.0 / 48000.0;
-
 // Points SDL at its disk driver writing to file (before any device opens).
 void captureTo(const QString& file);
 // Interleaved stereo float frames as SDL's disk driver wrote them.

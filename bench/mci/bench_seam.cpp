@@ -2,6 +2,7 @@
 // through the real output (SDL's disk driver, in real time).
 #include "BenchSupport.h"
 #include "fixtures/Fixtures.h"
+#include "platform/mci/output/Mixer.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -70,10 +71,10 @@ int main(int argc, char** argv) {
         bench::idle(100);
     }
     const auto s = bench::readCapture(capture);
-    std::printf("seam: engine loop on SDL's disk driver, 48 kHz, 256-frame periods\n");
+    std::printf("seam: engine loop on SDL's disk driver, 48 kHz, %zu-frame periods\n",
+                platform::mci::OUTPUT_PERIOD);
     report("organ chord (MIDI)", seamSilences(s, midiSeams));
     report("sine (Wave)", seamSilences(s, waveSeams));
-    std::printf("%-28s at most one period, %.2f ms; the physical limit is 0\n", "target",
-                bench::PERIOD_MS);
+    std::printf("%-28s 0 frames when the engine answers in time\n", "goal");
     return 0;
 }
