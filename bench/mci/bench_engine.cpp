@@ -6,6 +6,7 @@
 #include "fixtures/Fixtures.h"
 #include "platform/forms/DoEvents.h"
 #include "platform/mci/mciSendString.h"
+#include "platform/mci/midi/MidiFile.h"
 #include "platform/mci/output/RealtimeOutput.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,27 @@ auto& realtime() {
     return static_cast<platform::mci::SoundService&>(platform::mci::realService());
 }
 
+// A one-track file of count notes struck and released in turn, a minute long.
+fixtures::Bytes crowded(std::size_t count) {
+    fixtures::Bytes track = {0x00, 0x90, 60, 100};
+    for (std::size_t i = 1; i < count; ++i)
+        track.insert(track.end(), {std::uint8_t(i % 2), std::uint8_t(48 + i % 24),
+                                   std::uint8_t(i % 2 ? 0 : 100)});
+    track.insert(track.end(), {0x83, 0x87, 0x40, 0xff, 0x2f, 0x00}); // about a minute on
+    fixtures::Bytes file = {'M', 'T', 'h', 'd',  0,    0,   0,   6,   0,
+                            0,   0,   1,   0x01, 0xe0, 'M', 'T', 'r', 'k'};
+    for (int shift = 24; shift >= 0; shift -= 8)
+        file.push_back(std::uint8_t(track.size() >> shift));
+    file.insert(file.end(), track.begin(), track.end());
+    return file;
+}
+
+long peakKiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +91,25 @@ int main(int argc, char** argv) {
     auto& service = realtime();
     std::printf("engine: SoundFont %s, SDL driver %s\n", qPrintable(bench::soundFont()),
                 qgetenv("SDL_AUDIODRIVER").constData());
+
+    // One event over the cap, then the largest file that opens: the UI thread's wait.
+    for (const std::uint64_t count :
+         {platform::mci::MIDI_EVENT_CAP + 1, platform::mci::MIDI_EVENT_CAP}) {
+        const QString big = dir + "/crowded.mid";
+        const qint64 size = [&] {
+            const auto bytes = crowded(std::size_t(count));
+            fixtures::writeBytes(big, bytes);
+            return qint64(bytes.size());
+        }();
+        const long before = peakKiB();
+        QElapsedTimer open;
+        open.start();
+        const quint32 code = send("open \"" + big + "\" type sequencer alias midifile");
+        std::printf("%-34s %llu events, %lld KiB: code %u in %.0f ms, peak grew %ld KiB\n",
+                    "open at the event cap and over it", static_cast<unsigned long long>(count),
+                    size / 1024, code, double(open.nsecsElapsed()) / 1e6, peakKiB() - before);
+        send("close midifile");
+    }
 
     // A storm of the commands the engine sends, with the dense file playing.
     send("open \"" + dense + "\" type sequencer alias midifile");

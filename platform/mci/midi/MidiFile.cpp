@@ -286,8 +286,11 @@ std::optional<MidiSong> parseMidi(std::span<const std::uint8_t> bytes, int sampl
             },
             [](std::uint64_t, std::uint32_t) { return true; });
     }
-    std::stable_sort(song.events.begin(), song.events.end(),
-                     [](const MidiEvent& a, const MidiEvent& b) { return a.frame < b.frame; });
+    // One track (type 0, the common case) is in order already, and the sort's
+    // buffer of half the events is not needed.
+    const auto earlier = [](const MidiEvent& a, const MidiEvent& b) { return a.frame < b.frame; };
+    if (!std::is_sorted(song.events.begin(), song.events.end(), earlier))
+        std::stable_sort(song.events.begin(), song.events.end(), earlier);
     song.endFrame = std::uint64_t(endSeconds * sampleRate + 0.5);
     return song;
 }
