@@ -17,10 +17,11 @@ void captureTo(const QString& file);
 std::vector<float> readCapture(const QString& file);
 bool loud(const std::vector<float>& s, std::size_t frame);
 
-// The engine's loop: poll the mode after every event, restart on stopped,
-// until rounds restarts. Returns the mixer's frame count at each restart.
+// The engine's loop: poll the mode after every event, restart on stopped
+// (answerMs later, as a busy UI thread would), until rounds restarts.
+// Returns the mixer's frame count at each restart.
 std::vector<std::uint64_t> repeat(platform::mci::SoundService& service, const QString& alias,
-                                  int rounds);
+                                  int rounds, int answerMs = 0);
 // Lets the event loop run for ms.
 void idle(int ms);
 

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     fixtures::writeBytes(mid, fixtures::organChord(1.0));
     fixtures::writeSine(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, 1.0);
 
-    std::vector<std::uint64_t> midiSeams, waveSeams;
+    std::vector<std::uint64_t> midiSeams, waveSeams, lateSeams, laterSeams;
     {
         platform::mci::SoundService service;
         QString none;
@@ -67,6 +67,11 @@ int main(int argc, char** argv) {
         service.send("open \"" + wav + "\" type waveaudio alias wavefile", none, 0, 0);
         waveSeams = bench::repeat(service, "wavefile", ROUNDS);
         bench::idle(100);
+        // A busy UI thread: within what the ring holds, and beyond it.
+        lateSeams = bench::repeat(service, "wavefile", ROUNDS, 5);
+        bench::idle(100);
+        laterSeams = bench::repeat(service, "wavefile", ROUNDS, 30);
+        bench::idle(100);
         service.send("close wavefile", none, 0, 0);
         bench::idle(100);
     }
@@ -75,6 +80,9 @@ int main(int argc, char** argv) {
                 platform::mci::OUTPUT_PERIOD);
     report("organ chord (MIDI)", seamSilences(s, midiSeams));
     report("sine (Wave)", seamSilences(s, waveSeams));
-    std::printf("%-28s 0 frames when the engine answers in time\n", "goal");
+    report("sine, engine 5 ms late", seamSilences(s, lateSeams));
+    report("sine, engine 30 ms late", seamSilences(s, laterSeams));
+    std::printf("%-28s 0 frames when the engine answers within the %.1f ms the ring holds\n",
+                "goal", double(platform::mci::OUTPUT_PERIOD) / 48.0);
     return 0;
 }

@@ -11,8 +11,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Periods the ring holds. The render thread tops it up BATCH periods at a
-// time, so that it wakes half as often as the device; a device that ends
-// leaves the engine at least two periods to answer.
+// time; when a device ends, what the ring holds (a period, as the device
+// reads whole ones) is the engine's time to answer.
 constexpr std::size_t RING_PERIODS = 2;
 constexpr std::size_t BATCH = 1;
 // Periods rendered before the device opens.
