@@ -3,11 +3,12 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 # Seconds each fuzz target runs inside `make test`.
 FUZZ_SECONDS ?= 15
 
-.PHONY: all deps build run test test-asan bench fuzz fuzz-run format clean
+.PHONY: all deps build run test test-asan test-tsan bench fuzz fuzz-run format clean
 
 all: build
 
@@ -27,11 +28,18 @@ test: deps
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	$(MAKE) --no-print-directory fuzz-run
 	$(MAKE) --no-print-directory test-asan
+	$(MAKE) --no-print-directory test-tsan
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DYRNE_SANITIZE=ON -DYRNE_WERROR=ON $(CMAKE_ARGS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DYRNE_SANITIZE=address -DYRNE_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE nosan
+
+# The sound tests under ThreadSanitizer: the audio, decoder and UI threads.
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DYRNE_SANITIZE=thread -DYRNE_WERROR=ON $(CMAKE_ARGS)
+	cmake --build $(TSAN_BUILD) -j$(JOBS) --target sound_tests
+	cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L sound
 
 bench: build
 	cmake --build $(BUILD) -j$(JOBS) --target benchmarks
@@ -49,4 +57,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

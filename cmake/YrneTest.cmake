@@ -3,25 +3,26 @@
 # a sanitizer build at start) or on the services of the machine's session.
 set(YRNE_TEST_BUS dbus-run-session --config-file=${CMAKE_SOURCE_DIR}/tests/session-bus.conf --)
 
-# yrne_add_test(NAME tst_name SOURCES ... [LIBS ...] [ENV ...] [ALSO_AT_DPI dpi ...])
+# yrne_add_test(NAME tst_name SOURCES ... [LIBS ...] [ENV ...] [ALSO_AT_DPI dpi ...]
+#               [LABELS ...])
 # A QtTest executable run by ctest without a display (offscreen platform),
 # with its own settings and runtime folders so tests never touch the user's.
 # ALSO_AT_DPI runs it again on a screen of each DPI given (name_<dpi>dpi),
 # its pixels not scaled: the program itself sees the DPI.
 function(yrne_add_test)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV;ALSO_AT_DPI" ${ARGN})
+    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV;ALSO_AT_DPI;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
     target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    yrne_register_test(${T_NAME} ${T_NAME} "${T_ENV}")
+    yrne_register_test(${T_NAME} ${T_NAME} "${T_ENV}" "${T_LABELS}")
     foreach(dpi ${T_ALSO_AT_DPI})
         yrne_register_test(${T_NAME}_${dpi}dpi ${T_NAME}
-            "QT_ENABLE_HIGHDPI_SCALING=set:0;QT_FONT_DPI=set:${dpi};${T_ENV}")
+            "QT_ENABLE_HIGHDPI_SCALING=set:0;QT_FONT_DPI=set:${dpi};${T_ENV}" "${T_LABELS}")
     endforeach()
 endfunction()
 
-function(yrne_register_test name executable env)
+function(yrne_register_test name executable env labels)
     add_test(NAME ${name} COMMAND ${YRNE_TEST_BUS} $<TARGET_FILE:${executable}>)
     set(home ${CMAKE_BINARY_DIR}/tests/home/${name})
     file(MAKE_DIRECTORY ${home}/config ${home}/runtime)
@@ -29,7 +30,10 @@ function(yrne_register_test name executable env)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT 300
         ENVIRONMENT_MODIFICATION
-        "QT_QPA_PLATFORM=set:offscreen;XDG_CONFIG_HOME=set:${home}/config;XDG_RUNTIME_DIR=set:${home}/runtime;SDL_AUDIODRIVER=set:dummy;LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;YRNE_TEST_SOURCE_DIR=set:${CMAKE_SOURCE_DIR};${env}")
+        "QT_QPA_PLATFORM=set:offscreen;XDG_CONFIG_HOME=set:${home}/config;XDG_RUNTIME_DIR=set:${home}/runtime;SDL_AUDIODRIVER=set:dummy;LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;TSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1;YRNE_TEST_SOURCE_DIR=set:${CMAKE_SOURCE_DIR};${env}")
+    if(labels)
+        set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+    endif()
 endfunction()
 
 # yrne_add_gui_test(NAME tst_gui_name TIMEOUT seconds COMMAND script args...)

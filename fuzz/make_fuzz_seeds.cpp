@@ -80,6 +80,12 @@ int main(int argc, char** argv) {
     ok &= put(stores, "kinds.ini", fixtures::Bytes(store.begin(), store.end()));
     const QByteArray request = "topics /a%20b/YRNE.HLP";
     ok &= put(stores, "request", fixtures::Bytes(request.begin(), request.end()));
+    // The service target takes the same files with the same first byte.
+    const QString service = root + "/fuzz_service";
+    ok &= QDir().mkpath(service);
+    for (const QString& name : QDir(loaders).entryList(QDir::Files))
+        ok &= QFile::copy(loaders + "/" + name, service + "/" + name) ||
+              QFile::exists(service + "/" + name);
     if (!ok)
         std::fprintf(stderr, "make_fuzz_seeds: could not write the seeds\n");
     return ok ? 0 : 1;

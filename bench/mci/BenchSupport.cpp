@@ -8,10 +8,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace bench {
@@ -36,7 +38,7 @@ bool loud(const std::vector<float>& s, std::size_t frame) {
 }
 
 std::vector<std::uint64_t> repeat(platform::mci::SoundService& service, const QString& alias,
-                                  int rounds) {
+                                  int rounds, int answerMs) {
     std::vector<std::uint64_t> restarts;
     QString none;
     service.send("play " + alias + " from 0", none, 0, 0);
@@ -46,6 +48,8 @@ std::vector<std::uint64_t> repeat(platform::mci::SoundService& service, const QS
         if (service.send("status " + alias + " mode", reply, 15, 0) == 263)
             break;
         if (reply.left(7).toUpper() == QLatin1String("STOPPED")) {
+            if (answerMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(answerMs));
             service.send("play " + alias + " from 0", none, 0, 0);
             restarts.push_back(service.mixer().framesRendered());
         }
@@ -104,6 +108,11 @@ bool childPlay(int argc, char** argv, int& status) {
 
 QString soundFont() {
     return platform::mci::SynthHost::soundFontPath();
+}
+
+void useTestSoundFont() {
+    if (qEnvironmentVariableIsEmpty("YRNE_SOUNDFONT"))
+        qputenv("YRNE_SOUNDFONT", "/usr/share/sounds/sf2/TimGM6mb.sf2");
 }
 
 QString scratchDir() {

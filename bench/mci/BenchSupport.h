@@ -11,18 +11,17 @@
 
 namespace bench {
 
-inline constexpr double PERIOD_MS = 256.0 * 1000.0 / 48000.0;
-
 // Points SDL at its disk driver writing to file (before any device opens).
 void captureTo(const QString& file);
 // Interleaved stereo float frames as SDL's disk driver wrote them.
 std::vector<float> readCapture(const QString& file);
 bool loud(const std::vector<float>& s, std::size_t frame);
 
-// The engine's loop: poll the mode after every event, restart on stopped,
-// until rounds restarts. Returns the mixer's frame count at each restart.
+// The engine's loop: poll the mode after every event, restart on stopped
+// (answerMs later, as a busy UI thread would), until rounds restarts.
+// Returns the mixer's frame count at each restart.
 std::vector<std::uint64_t> repeat(platform::mci::SoundService& service, const QString& alias,
-                                  int rounds);
+                                  int rounds, int answerMs = 0);
 // Lets the event loop run for ms.
 void idle(int ms);
 
@@ -40,6 +39,8 @@ Usage run(const QString& program, const QStringList& args);
 bool childPlay(int argc, char** argv, int& status);
 
 QString soundFont();
+// Points the service (and so the peer) at TimGM6mb unless YRNE_SOUNDFONT is set.
+void useTestSoundFont();
 QString scratchDir();
 
 } // namespace bench

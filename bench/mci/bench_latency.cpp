@@ -1,64 +1,117 @@
-// Time from the play command to the first sound that leaves the mixer, on
-// SDL's disk driver in real time.
+// Time from the play command to the first sound the device reads, on the
+// real render path with a device that reads one period every period's time
+// (as SDL's callback does; a real device adds its own buffer on top). Cold:
+// the device was closed, as after a while of quiet; warm: it was still open.
 #include "BenchSupport.h"
 #include "fixtures/Fixtures.h"
+#include "platform/mci/output/Mixer.h"
+#include "platform/mci/output/RealtimeOutput.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <sndfile.h>
+#include <thread>
+#include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace platform::mci;
+
+// Reads a period every period's time and notes when sound first comes.
+class TimedSink final : public Sink {
+public:
+    ~TimedSink() override { stop(); }
+    bool start(FrameRing& ring) override {
+        quit_ = false;
+        thread_ = std::thread([this, &ring] { run(ring); });
+        return true;
+    }
+    void stop() override {
+        quit_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    void arm() { heard_ = Clock::time_point{}; }
+    Clock::time_point heard() const { return heard_.load(); }
+
+private:
+    void run(FrameRing& ring) {
+        std::vector<float> period(OUTPUT_CHANNELS * OUTPUT_PERIOD);
+        const auto step = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(double(OUTPUT_PERIOD) / SAMPLE_RATE));
+        auto next = Clock::now();
+        while (!quit_) {
+            const auto now = Clock::now();
+            ring.pop(period.data(), OUTPUT_PERIOD);
+            if (heard_.load() == Clock::time_point{})
+                for (std::size_t f = 0; f < OUTPUT_PERIOD; ++f)
+                    if (std::abs(period[2 * f]) > 1e-5f || std::abs(period[2 * f + 1]) > 1e-5f) {
+                        heard_ = now + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(double(f) / SAMPLE_RATE));
+                        break;
+                    }
+            next += step;
+            std::this_thread::sleep_until(next);
+        }
+    }
+    std::atomic<bool> quit_{false};
+    std::atomic<Clock::time_point> heard_{};
+    std::thread thread_;
+};
 
 constexpr int TRIES = 5;
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const QString dir = bench::scratchDir();
-    const QString capture = dir + "/latency.raw";
-    bench::captureTo(capture);
     QCoreApplication app(argc, argv);
+    bench::useTestSoundFont();
+    const QString dir = bench::scratchDir();
     const QString mid = dir + "/organ.mid", wav = dir + "/sine.wav";
     fixtures::writeBytes(mid, fixtures::organChord(0.3));
     fixtures::writeSine(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, 0.3);
-
-    struct Try {
-        bool midi;
-        std::uint64_t playedAt;
-    };
-    std::vector<Try> tries;
-    {
-        platform::mci::SoundService service;
-        QString none;
-        for (int i = 0; i < 2 * TRIES; ++i) {
-            const bool midi = i % 2 == 0;
-            const QString alias = midi ? "midifile" : "wavefile";
-            service.send("open \"" + (midi ? mid : wav) + "\" type " +
-                             (midi ? "sequencer" : "waveaudio") + " alias " + alias,
-                         none, 0, 0);
-            bench::idle(300); // silence before, and the tails of the last try die away
-            tries.push_back({midi, service.mixer().framesRendered()});
-            service.send("play " + alias + " from 0", none, 0, 0);
-            bench::idle(400);
-            service.send("close " + alias, none, 0, 0);
+    TimedSink* sink = nullptr;
+    SoundService service([&](Mixer& m) {
+        auto s = std::make_unique<TimedSink>();
+        sink = s.get();
+        return std::make_unique<RealtimeOutput>(m, std::move(s));
+    });
+    service.warmUp();
+    QString none;
+    std::printf("latency: play command to the first sound the device reads, %zu-frame periods\n",
+                OUTPUT_PERIOD);
+    for (const bool midi : {true, false}) {
+        const QString alias = midi ? "midifile" : "wavefile";
+        service.send("open \"" + (midi ? mid : wav) + "\" type " +
+                         (midi ? "sequencer" : "waveaudio") + " alias " + alias,
+                     none, 0, 0);
+        // Warm only for Wave: a MIDI file's release tails would still sound.
+        for (const bool warm : midi ? std::vector{false} : std::vector{false, true}) {
+            double sum = 0, worst = 0;
+            for (int i = 0; i < TRIES; ++i) {
+                // Cold: long enough for the device to close; warm: it is still open.
+                bench::idle(warm ? 200 : 900);
+                sink->arm();
+                const auto sent = Clock::now();
+                service.send("play " + alias + " from 0", none, 0, 0);
+                while (sink->heard() == Clock::time_point{})
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                const double ms =
+                    std::chrono::duration<double, std::milli>(sink->heard() - sent).count();
+                sum += ms;
+                worst = std::max(worst, ms);
+                bench::idle(350);
+                service.send("stop " + alias, none, 0, 0);
+            }
+            std::printf("%-5s %-5s mean %.2f ms  worst %.2f ms  (goal at most 25 ms)\n",
+                        midi ? "MIDI" : "Wave", warm ? "warm" : "cold", sum / TRIES, worst);
         }
-        bench::idle(300);
+        service.send("close " + alias, none, 0, 0);
     }
-    const auto s = bench::readCapture(capture);
-    double worst[2] = {0, 0}, sum[2] = {0, 0};
-    for (const Try& t : tries) {
-        std::size_t f = std::size_t(t.playedAt);
-        while (f < s.size() / 2 && !bench::loud(s, f))
-            ++f;
-        const double ms = double(f - t.playedAt) / 48.0;
-        worst[t.midi] = std::max(worst[t.midi], ms);
-        sum[t.midi] += ms;
-    }
-    std::printf("latency: play command to first sound rendered (SDL disk driver)\n");
-    for (int midi = 1; midi >= 0; --midi)
-        std::printf("%-12s mean %.2f ms  worst %.2f ms, plus the wait for the next period (at "
-                    "most %.2f ms)\n",
-                    midi ? "MIDI" : "Wave", sum[midi] / TRIES, worst[midi], bench::PERIOD_MS);
-    std::printf("%-12s at most two periods, %.2f ms\n", "target", 2 * bench::PERIOD_MS);
     return 0;
 }

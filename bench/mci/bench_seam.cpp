@@ -2,6 +2,7 @@
 // through the real output (SDL's disk driver, in real time).
 #include "BenchSupport.h"
 #include "fixtures/Fixtures.h"
+#include "platform/mci/output/Mixer.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     fixtures::writeBytes(mid, fixtures::organChord(1.0));
     fixtures::writeSine(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, 1.0);
 
-    std::vector<std::uint64_t> midiSeams, waveSeams;
+    std::vector<std::uint64_t> midiSeams, waveSeams, lateSeams, laterSeams;
     {
         platform::mci::SoundService service;
         QString none;
@@ -66,14 +67,22 @@ int main(int argc, char** argv) {
         service.send("open \"" + wav + "\" type waveaudio alias wavefile", none, 0, 0);
         waveSeams = bench::repeat(service, "wavefile", ROUNDS);
         bench::idle(100);
+        // A busy UI thread: within what the ring holds, and beyond it.
+        lateSeams = bench::repeat(service, "wavefile", ROUNDS, 5);
+        bench::idle(100);
+        laterSeams = bench::repeat(service, "wavefile", ROUNDS, 30);
+        bench::idle(100);
         service.send("close wavefile", none, 0, 0);
         bench::idle(100);
     }
     const auto s = bench::readCapture(capture);
-    std::printf("seam: engine loop on SDL's disk driver, 48 kHz, 256-frame periods\n");
+    std::printf("seam: engine loop on SDL's disk driver, 48 kHz, %zu-frame periods\n",
+                platform::mci::OUTPUT_PERIOD);
     report("organ chord (MIDI)", seamSilences(s, midiSeams));
     report("sine (Wave)", seamSilences(s, waveSeams));
-    std::printf("%-28s at most one period, %.2f ms; the physical limit is 0\n", "target",
-                bench::PERIOD_MS);
+    report("sine, engine 5 ms late", seamSilences(s, lateSeams));
+    report("sine, engine 30 ms late", seamSilences(s, laterSeams));
+    std::printf("%-28s 0 frames when the engine answers within the %.1f ms the ring holds\n",
+                "goal", double(platform::mci::OUTPUT_PERIOD) / 48.0);
     return 0;
 }

@@ -9,8 +9,10 @@ namespace platform {
 void DoEvents();
 
 // Waits for the next event and dispatches what is pending, so that a loop
-// that polls between events sleeps instead of spinning a core. A heartbeat
-// bounds the wait, so the loop gets a turn even when nothing else happens.
+// that polls between events sleeps instead of spinning a core. The real
+// sound service wakes the loop when a device ends; for a service that does
+// not, a heartbeat of heartbeatMs bounds the wait, so the loop gets a turn
+// even when nothing else happens.
 class EventWait {
 public:
     explicit EventWait(int heartbeatMs = 10);

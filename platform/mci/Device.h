@@ -1,15 +1,29 @@
 #pragma once
-// One open alias: a sound with a length, a position and a mode. Commands
-// arrive on the UI thread and render() runs on the audio thread; both are
-// called with the mixer's lock held, which is what keeps them apart.
+// One open alias: a sound with a length, a position and a mode. Commands are
+// told on the UI thread and travel to the audio thread through the mixer's
+// queue; the audio thread publishes where the device stands in atomics, so
+// that a status query never waits for it.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 namespace platform::mci {
 
-enum class Mode { Stopped, Playing, Paused };
+enum class Mode : std::uint8_t { Stopped, Playing, Paused };
+enum class Op : std::uint8_t { Play, PlayFrom, Stop, Pause, Resume, Seek };
+
+// Where a device stands, and what a run of commands asks of its sound.
+struct Standing {
+    Mode mode = Mode::Stopped;
+    std::uint64_t position = 0;
+    bool moved = false;    // the position was set: prepare the sound from there
+    bool released = false; // playing halted: release the sounding notes
+
+    // Plays from frame (PlayFrom) or on; at the end there is nothing to play
+    // and the mode stays stopped. Seek moves there, stopped.
+    void apply(Op op, std::uint64_t frame, std::uint64_t length);
+};
 
 class Device {
 public:
@@ -17,37 +31,47 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
-    Mode mode() const { return mode_; }
-    std::uint64_t length() const { return length_; }     // in output frames
-    std::uint64_t position() const { return position_; } // in output frames
-    std::uint64_t remaining() const { return length_ - position_; }
+    std::uint64_t length() const { return length_; } // in output frames
 
-    // Plays from the given frame, or on from where it stands. At the end there
-    // is nothing to play and the mode stays stopped.
-    void play(std::optional<std::uint64_t> from);
-    void stop();
-    void pause();
-    void resume();
-    // Moves to frame, stopped.
-    void seek(std::uint64_t frame);
+    // UI thread. A command told here takes effect when the audio thread
+    // applies it; until then mode and position answer as if it had.
+    void tell(Op op, std::uint64_t frame);
+    Mode mode() const;
+    std::uint64_t position() const; // in output frames
 
+    // Audio thread.
+    void apply(Op op, std::uint64_t frame);
+    // Prepares the sound once for the commands applied since the last call.
+    void settle();
+    bool playing() const { return standing_.mode == Mode::Playing; }
+    std::uint64_t remaining() const { return length_ - standing_.position; }
     // Adds frames of interleaved stereo into out; a playing device is never
     // asked for more than remaining(). True when it has just reached its end.
     bool render(float* out, std::size_t frames);
 
 protected:
     explicit Device(std::uint64_t length) : length_(length) {}
+    // Audio thread: where the sound stands.
+    std::uint64_t renderPosition() const { return standing_.position; }
     // Prepares for playing on from frame.
     virtual void moveTo(std::uint64_t frame) = 0;
     // Playback halts: sounding notes are released.
     virtual void releaseNotes() {}
-    // Adds sound for the next frames; when playing, the content moves on from position().
+    // Adds sound for the next frames; when playing, the content moves on from renderPosition().
     virtual void renderSound(float* out, std::size_t frames, bool playing) = 0;
 
 private:
-    std::uint64_t length_;
-    std::uint64_t position_ = 0;
-    Mode mode_ = Mode::Stopped;
+    void publish();
+
+    const std::uint64_t length_;
+    Standing standing_;              // audio thread
+    std::uint64_t appliedCount_ = 0; // audio thread
+
+    Standing told_;               // UI thread: where the commands told so far lead
+    std::uint64_t tellCount_ = 0; // UI thread
+    std::atomic<std::uint64_t> applied_{0};
+    std::atomic<Mode> shownMode_{Mode::Stopped};
+    std::atomic<std::uint64_t> shownPosition_{0};
 };
 
 } // namespace platform::mci

@@ -5,10 +5,43 @@
 #include "platform/mci/midi/MidiDevice.h"
 #include "platform/mci/wave/WaveDevice.h"
 
+#include <cstdio>
+
 namespace platform::mci {
 namespace {
 
 constexpr std::uint64_t FRAMES_PER_MS = SAMPLE_RATE / 1000;
+// Shorter sounds would end the moment they start, again and again.
+constexpr std::uint64_t SHORTEST = 10 * FRAMES_PER_MS;
+
+const char* reason(quint32 code) {
+    switch (code) {
+    case MCIERR_FILE_NOT_FOUND:
+        return "no such file";
+    case MCIERR_FILE_READ:
+        return "the file cannot be read";
+    case MCIERR_INVALID_FILE:
+        return "not a playable file, or shorter than 10 ms";
+    case MCIERR_OUT_OF_MEMORY:
+        return "more events than can be played (at most 4000000)";
+    case MCIERR_SEQ_PORT_INUSE:
+        return "another MIDI file is open";
+    case MCIERR_CANNOT_LOAD_DRIVER:
+        return "no SoundFont could be loaded";
+    case MCIERR_OUTOFRANGE:
+        return "the position lies past the end";
+    case MCIERR_DUPLICATE_ALIAS:
+        return "the alias is open already";
+    default:
+        return "the command failed";
+    }
+}
+
+// One line for the user's terminal; the window stays as it is.
+void sayFailure(const QString& path, quint32 code) {
+    std::fprintf(stderr, "yrne: cannot play \"%s\": %s (error %u)\n", path.toUtf8().constData(),
+                 reason(code), code);
+}
 
 QString milliseconds(std::uint64_t frames) {
     return QString::number(frames / FRAMES_PER_MS);
@@ -48,12 +81,18 @@ quint32 SoundService::send(const QString& command, QString& reply, quint32 reply
     if (c.error)
         return c.error;
     quint32 code = 0;
-    if (*c.verb == Verb::Open)
+    if (*c.verb == Verb::Open) {
         code = open(c);
-    else if (*c.verb == Verb::Close)
+        if (code)
+            sayFailure(c.path, code);
+    } else if (*c.verb == Verb::Close) {
         code = close(c.alias);
-    else
-        code = control(c, *devices_.at(c.alias), reply, replyLength);
+    } else {
+        Open& o = devices_.at(c.alias);
+        code = control(c, *o.device, reply, replyLength);
+        if (code && *c.verb == Verb::Play)
+            sayFailure(o.path, code);
+    }
     if (code == 0 && *c.verb != Verb::Status)
         writeMciReply(reply, replyLength, QString());
     return code;
@@ -71,8 +110,8 @@ quint32 SoundService::open(const Command& c) {
         sequencerAlias_ = c.alias;
     if (!output_)
         output_ = factory_(mixer_);
-    mixer_.locked([&] { mixer_.add(device.get()); });
-    devices_.emplace(c.alias, std::move(device));
+    mixer_.add(device.get());
+    devices_.emplace(c.alias, Open{std::move(device), c.path});
     return 0;
 }
 
@@ -82,9 +121,13 @@ quint32 SoundService::openSequencer(const QString& path, std::unique_ptr<Device>
     std::vector<std::uint8_t> bytes;
     if (const quint32 code = readMediaFile(path, MIDI_FILE_CAP, bytes))
         return code;
-    std::optional<MidiSong> song = parseMidi(bytes, SAMPLE_RATE);
-    // A song without length would end the moment it starts, again and again.
-    if (!song || song->endFrame == 0)
+    bool tooManyEvents = false;
+    std::optional<MidiSong> song = parseMidi(bytes, SAMPLE_RATE, &tooManyEvents);
+    if (!song)
+        return tooManyEvents ? MCIERR_OUT_OF_MEMORY : MCIERR_INVALID_FILE;
+    bytes.clear(); // the file is not needed once parsed
+    bytes.shrink_to_fit();
+    if (song->endFrame < SHORTEST)
         return MCIERR_INVALID_FILE;
     fluid_synth_t* synth = synth_.synth();
     if (!synth)
@@ -101,13 +144,15 @@ quint32 SoundService::openWave(const QString& path, std::unique_ptr<Device>& dev
     std::unique_ptr<WaveDecoder> decoder = WaveDecoder::open(std::move(file.fd), code);
     if (!decoder)
         return code;
+    if (decoder->frames() < SHORTEST)
+        return MCIERR_INVALID_FILE;
     device = std::make_unique<WaveDevice>(std::move(decoder));
     return 0;
 }
 
 quint32 SoundService::close(const QString& alias) {
     const auto it = devices_.find(alias);
-    mixer_.locked([&] { mixer_.remove(it->second.get()); });
+    mixer_.remove(it->second.device.get());
     if (alias == sequencerAlias_)
         sequencerAlias_.clear();
     devices_.erase(it);
@@ -115,48 +160,45 @@ quint32 SoundService::close(const QString& alias) {
 }
 
 quint32 SoundService::control(const Command& c, Device& d, QString& reply, quint32 replyLength) {
-    return mixer_.locked([&]() -> quint32 {
-        switch (*c.verb) {
-        case Verb::Play: {
-            std::optional<std::uint64_t> from;
-            if (c.fromMs) {
-                from = std::uint64_t(*c.fromMs) * FRAMES_PER_MS;
-                if (*from > d.length())
-                    return MCIERR_OUTOFRANGE;
-            }
-            d.play(from);
+    switch (*c.verb) {
+    case Verb::Play:
+        if (!c.fromMs) {
+            mixer_.send(d, Op::Play);
             return 0;
         }
-        case Verb::Stop:
-            d.stop();
-            return 0;
-        case Verb::Pause:
-            d.pause();
-            return 0;
-        case Verb::Resume:
-            d.resume();
-            return 0;
-        case Verb::Seek: {
-            const std::uint64_t frame =
-                c.seek.toEnd ? d.length() : std::uint64_t(c.seek.ms) * FRAMES_PER_MS;
-            if (frame > d.length())
-                return MCIERR_OUTOFRANGE;
-            d.seek(frame);
-            return 0;
-        }
-        case Verb::Status: {
-            const QString text = c.item == StatusItem::Mode     ? modeName(d.mode())
-                                 : c.item == StatusItem::Length ? milliseconds(d.length())
-                                                                : milliseconds(d.position());
-            writeMciReply(reply, replyLength, text);
-            return 0;
-        }
-        case Verb::Open:
-        case Verb::Close:
-            break;
-        }
-        return MCIERR_UNRECOGNIZED_COMMAND;
-    });
+        if (std::uint64_t(*c.fromMs) * FRAMES_PER_MS > d.length())
+            return MCIERR_OUTOFRANGE;
+        mixer_.send(d, Op::PlayFrom, std::uint64_t(*c.fromMs) * FRAMES_PER_MS);
+        return 0;
+    case Verb::Stop:
+        mixer_.send(d, Op::Stop);
+        return 0;
+    case Verb::Pause:
+        mixer_.send(d, Op::Pause);
+        return 0;
+    case Verb::Resume:
+        mixer_.send(d, Op::Resume);
+        return 0;
+    case Verb::Seek: {
+        const std::uint64_t frame =
+            c.seek.toEnd ? d.length() : std::uint64_t(c.seek.ms) * FRAMES_PER_MS;
+        if (frame > d.length())
+            return MCIERR_OUTOFRANGE;
+        mixer_.send(d, Op::Seek, frame);
+        return 0;
+    }
+    case Verb::Status: {
+        const QString text = c.item == StatusItem::Mode     ? modeName(d.mode())
+                             : c.item == StatusItem::Length ? milliseconds(d.length())
+                                                            : milliseconds(d.position());
+        writeMciReply(reply, replyLength, text);
+        return 0;
+    }
+    case Verb::Open:
+    case Verb::Close:
+        break;
+    }
+    return MCIERR_UNRECOGNIZED_COMMAND;
 }
 
 } // namespace platform::mci

@@ -2,8 +2,8 @@
 // The command-string service with real sound: a sequencer for MIDI files and
 // a waveaudio device for Wave files, both mixed into one output.
 
+#include "platform/mci/CommandService.h"
 #include "platform/mci/Device.h"
-#include "platform/mci/RealService.h"
 #include "platform/mci/Wakeup.h"
 #include "platform/mci/command/Command.h"
 #include "platform/mci/midi/SynthHost.h"
@@ -15,7 +15,7 @@
 
 namespace platform::mci {
 
-class SoundService final : public RealService {
+class SoundService final : public CommandService {
 public:
     // The output is made by factory at the first open.
     explicit SoundService(OutputFactory factory = openDefaultOutput);
@@ -39,7 +39,11 @@ private:
     SynthHost synth_;
     Mixer mixer_;
     OutputFactory factory_;
-    std::map<QString, std::unique_ptr<Device>> devices_;
+    struct Open {
+        std::unique_ptr<Device> device;
+        QString path;
+    };
+    std::map<QString, Open> devices_;
     QString sequencerAlias_; // the synthesizer serves one sequencer at a time
     std::unique_ptr<Output> output_;
 };

@@ -9,6 +9,7 @@ inline constexpr quint32 MCIERR_BASE = 256;
 inline constexpr quint32 MCIERR_UNRECOGNIZED_KEYWORD = MCIERR_BASE + 3;
 inline constexpr quint32 MCIERR_UNRECOGNIZED_COMMAND = MCIERR_BASE + 5;
 inline constexpr quint32 MCIERR_INVALID_DEVICE_NAME = MCIERR_BASE + 7;
+inline constexpr quint32 MCIERR_OUT_OF_MEMORY = MCIERR_BASE + 8;
 inline constexpr quint32 MCIERR_CANNOT_LOAD_DRIVER = MCIERR_BASE + 10;
 inline constexpr quint32 MCIERR_MISSING_COMMAND_STRING = MCIERR_BASE + 11;
 inline constexpr quint32 MCIERR_BAD_INTEGER = MCIERR_BASE + 14;

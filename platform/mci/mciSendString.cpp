@@ -1,6 +1,6 @@
 #include "platform/mci/mciSendString.h"
 
-#include "platform/mci/RealService.h"
+#include "platform/mci/CommandService.h"
 
 namespace platform {
 namespace {
@@ -21,6 +21,10 @@ quint32 mciSendString(const QString& command, QString& reply, quint32 replyLengt
 
 MciFunction setMciService(MciFunction service) {
     return std::exchange(replacement(), std::move(service));
+}
+
+bool mciServiceWakesEventLoop() {
+    return !replacement();
 }
 
 void warmUpMciService() {

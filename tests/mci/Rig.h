@@ -13,6 +13,9 @@
 #include <cmath>
 #include <sndfile.h>
 
+// Frames an output moves at a time.
+inline constexpr std::size_t PERIOD = platform::mci::OUTPUT_PERIOD;
+
 struct Rig {
     platform::mci::SteppedOutput* out = nullptr;
     platform::mci::SoundService service{[this](platform::mci::Mixer& m) {
@@ -30,10 +33,13 @@ struct Rig {
         return fixtures::writeBytes(chord, fixtures::organChord(0.5)) &&
                fixtures::writeSine(tone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, 0.25);
     }
-    // After each test, so that one failure does not leave its aliases open.
+    // After each test, so that one failure does not leave its aliases open;
+    // then the period ahead is a whole one of silence, whatever the test left.
     void closeAll() {
         for (const char* alias : {"midifile", "wavefile", "a", "b", "w"})
             send(QStringLiteral("close ") + QLatin1String(alias));
+        if (out)
+            render(2 * PERIOD);
     }
 
     quint32 send(const QString& command) {
@@ -57,28 +63,40 @@ struct Rig {
         const qsizetype nul = reply.indexOf(QChar(0));
         return nul < 0 ? QString() : reply.left(nul);
     }
-    // Renders exactly frames, in steps of at most one period.
+    // Pulls whole periods until at least frames have come.
     std::vector<float> render(std::size_t frames) {
         std::vector<float> all;
         while (all.size() < 2 * frames) {
-            auto part = out->render(std::min<std::size_t>(256, frames - all.size() / 2));
+            auto part = out->pull();
             all.insert(all.end(), part.begin(), part.end());
         }
         return all;
     }
-    // The engine's loop on alias: render one step, query, restart on stopped;
-    // until rounds restarts have been made. Sound of the whole run.
+    // Plays alias from its start and pulls at least frames of it. The
+    // period that was rendered ahead before the play is left out.
+    std::vector<float> playFromStart(const QString& alias, std::size_t frames) {
+        send(QStringLiteral("play %1 from 0").arg(alias));
+        out->pull();
+        return render(frames);
+    }
+    // The engine's loop on alias: pull one period, query, restart on stopped;
+    // until rounds restarts have been made. Sound of the whole run, from the
+    // first period rendered after the first play.
     std::vector<float> loop(const QString& alias, int rounds) {
         std::vector<float> all;
         send(QStringLiteral("play %1 from 0").arg(alias));
+        out->pull();
         for (int restarts = 0; restarts < rounds;) {
-            auto part = out->render(256);
+            auto part = out->pull();
             all.insert(all.end(), part.begin(), part.end());
             if (status(alias).left(7).toUpper() == QLatin1String("STOPPED")) {
                 send(QStringLiteral("play %1 from 0").arg(alias));
                 ++restarts;
             }
         }
+        // The last round's end was in the period ahead.
+        const auto last = out->pull();
+        all.insert(all.end(), last.begin(), last.end());
         return all;
     }
 };

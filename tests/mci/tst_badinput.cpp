@@ -1,9 +1,14 @@
 // Bad files give a clear code and nothing else: no hang, no crash, no alias.
 #include "Rig.h"
+#include "platform/mci/midi/MidiDevice.h"
 #include "platform/mci/midi/MidiFile.h"
+#include "platform/mci/midi/SynthHost.h"
 
 #include <QDir>
+#include <QTemporaryFile>
+#include <limits>
 #include <sndfile.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +23,9 @@ private slots:
     void refused_data();
     void refused();
     void unreadableFile();
+    void nanSamplesLeaveAsSilence();
+    void overEventCapRefusedWithBoundedMemory();
+    void denseFileKeepsToTheBlockBudget();
 
 private:
     Rig rig;
@@ -49,6 +57,16 @@ void TestBadInput::initTestCase() {
     hugeFmt[16] = hugeFmt[17] = hugeFmt[18] = 0xff;
     hugeFmt[19] = 0x7f;
     QVERIFY(fixtures::writeBytes(rig.path("hugefmt.wav"), hugeFmt));
+    fixtures::Track blip; // 8 ticks, some 8 ms
+    blip.event(0, {0x90, 60, 100}).event(8, {0x80, 60, 0}).end(0);
+    QVERIFY(fixtures::writeBytes(rig.path("blip.mid"), fixtures::smf(0, 480, {blip})));
+    fixtures::Track stalled; // a tempo of zero makes a long file last no time
+    stalled.tempo(0, 0).event(0, {0x90, 60, 100}).event(9600, {0x80, 60, 0}).end(0);
+    QVERIFY(fixtures::writeBytes(rig.path("tempo0.mid"), fixtures::smf(0, 480, {stalled})));
+    QVERIFY(fixtures::writeSine(rig.path("blip.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 48000,
+                                0.009));
+    QVERIFY(fixtures::writeSine(rig.path("frame.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000,
+                                1.0 / 8000));
     fixtures::Track silent;
     silent.event(0, {0xc0, 1}).end(0);
     QVERIFY(fixtures::writeBytes(rig.path("nolength.mid"), fixtures::smf(0, 480, {silent})));
@@ -89,11 +107,15 @@ void TestBadInput::refused_data() {
     midiRow("absurd RMID data size", "hugedata.rmi");
     midiRow("no length", "nolength.mid");
     midiRow("over the size cap", "big.mid");
+    midiRow("under 10 ms", "blip.mid");
+    midiRow("tempo 0", "tempo0.mid");
     auto waveRow = [&](const char* what, const char* file) {
         QTest::addRow("waveaudio, %s", what) << rig.path(file) << false << invalid;
     };
     waveRow("absurd fmt size", "hugefmt.wav");
     waveRow("not a Wave file", "tone.aiff");
+    waveRow("under 10 ms", "blip.wav");
+    waveRow("one frame", "frame.wav");
 }
 
 void TestBadInput::refused() {
@@ -112,6 +134,103 @@ void TestBadInput::unreadableFile() {
     QVERIFY(QFile::copy(rig.path("good.wav"), file));
     QVERIFY(::chmod(QFile::encodeName(file).constData(), 0) == 0);
     QCOMPARE(rig.openWave(file), MCIERR_FILE_READ);
+}
+
+namespace {
+
+// A track of count note-ons in running status, all at the start; it ends a second later.
+fixtures::Bytes manyNotes(std::size_t count) {
+    fixtures::Bytes track = {0x00, 0x90, 60, 100};
+    for (std::size_t i = 1; i < count; ++i)
+        track.insert(track.end(), {0x00, std::uint8_t(i % 128), 100});
+    track.insert(track.end(), {0x87, 0x40, 0xff, 0x2f, 0x00});
+    fixtures::Bytes file = {'M', 'T', 'h', 'd',  0,    0,   0,   6,   0,
+                            0,   0,   1,   0x01, 0xe0, 'M', 'T', 'r', 'k'};
+    for (int shift = 24; shift >= 0; shift -= 8)
+        file.push_back(std::uint8_t(track.size() >> shift));
+    file.insert(file.end(), track.begin(), track.end());
+    return file;
+}
+
+long peakKiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+} // namespace
+
+void TestBadInput::nanSamplesLeaveAsSilence() {
+    // A float Wave file may hold anything, NaN and infinity included.
+    const QString file = rig.path("nan.wav");
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* f = sf_open(QFile::encodeName(file).constData(), SFM_WRITE, &info);
+    QVERIFY(f);
+    std::vector<float> samples(4800, std::numeric_limits<float>::quiet_NaN());
+    for (std::size_t i = 0; i < samples.size(); i += 3)
+        samples[i] = std::numeric_limits<float>::infinity();
+    sf_command(f, SFC_SET_NORM_FLOAT, nullptr, SF_FALSE);
+    QCOMPARE(sf_writef_float(f, samples.data(), sf_count_t(samples.size())),
+             sf_count_t(samples.size()));
+    sf_close(f);
+    QCOMPARE(rig.openWave(file), 0u);
+    for (float v : rig.playFromStart("wavefile", 4800))
+        QVERIFY(v >= -1.0f && v <= 1.0f);
+}
+
+void TestBadInput::overEventCapRefusedWithBoundedMemory() {
+    const QString file = rig.path("crowd.mid");
+    {
+        const auto bytes = manyNotes(MIDI_EVENT_CAP + 1);
+        QVERIFY(fixtures::writeBytes(file, bytes));
+    }
+    const long fileKiB = long(QFileInfo(file).size() / 1024);
+    QTemporaryFile err;
+    QVERIFY(err.open());
+    const int savedErr = dup(2);
+    dup2(err.handle(), 2);
+    const long before = peakKiB();
+    const quint32 code = rig.openMidi(file);
+    const long grown = peakKiB() - before;
+    dup2(savedErr, 2);
+    ::close(savedErr);
+    QCOMPARE(code, MCIERR_OUT_OF_MEMORY);
+    // The file is read, counted and refused: nothing is built for its events.
+    QVERIFY2(grown < 2 * fileKiB,
+             qPrintable(QString("%1 KiB for a %2 KiB file").arg(grown).arg(fileKiB)));
+    err.seek(0);
+    const QByteArray said = err.readAll();
+    QCOMPARE(said.count('\n'), 1);
+    QVERIFY(said.contains("crowd.mid\": more events than can be played"));
+}
+
+void TestBadInput::denseFileKeepsToTheBlockBudget() {
+    // Forty thousand notes struck at once, under the cap.
+    const auto bytes = manyNotes(40000);
+    auto song = parseMidi(bytes, SAMPLE_RATE);
+    QVERIFY(song);
+    SynthHost host(SAMPLE_RATE);
+    QVERIFY(host.synth());
+    MidiDevice device(host.synth(), std::move(*song));
+    device.tell(Op::PlayFrom, 0);
+    device.apply(Op::PlayFrom, 0);
+    device.settle();
+    constexpr std::size_t BLOCK = 256;
+    std::vector<float> block(2 * BLOCK);
+    std::uint64_t sent = 0;
+    for (int b = 0; b < 100; ++b) {
+        std::fill(block.begin(), block.end(), 0.0f);
+        device.render(block.data(), BLOCK);
+        const std::uint64_t now = device.eventsSent();
+        QVERIFY(now - sent <= MidiDevice::EVENT_BUDGET);
+        sent = now;
+    }
+    // What was over went out in the blocks that followed, and time kept on.
+    QCOMPARE(sent, std::uint64_t(40000));
+    QCOMPARE(device.position(), std::uint64_t(100 * BLOCK));
 }
 
 QTEST_APPLESS_MAIN(TestBadInput)

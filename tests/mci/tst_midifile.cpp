@@ -80,8 +80,8 @@ void TestMidiFile::runningStatusAndSysex() {
     QVERIFY(song);
     QCOMPARE(song->events.size(), std::size_t(4));
     QCOMPARE(song->events[0].status, std::uint8_t(0xf0));
-    QCOMPARE(song->events[0].sysexLength, 4u);
-    QCOMPARE(song->sysex.size(), std::size_t(4));
+    QCOMPARE(song->sysexOf(song->events[0]).size(), std::size_t(4));
+    QCOMPARE(song->sysexBytes.size(), std::size_t(4));
     QCOMPARE(song->events[2].status, std::uint8_t(0x90));
     QCOMPARE(song->events[2].data1, std::uint8_t(64));
     QCOMPARE(song->events[3].data1, std::uint8_t(60));

@@ -17,6 +17,8 @@ private slots:
     void midiStopsAtEndOfTrackWhileTailsRing();
     void tenSeamlessRounds_data();
     void tenSeamlessRounds();
+    void roundTwoAsLoudAsRoundOne();
+    void startMidwayChasesTheFile();
     void rmidPlaysLikeItsMidiFile();
     void waveVariants_data();
     void waveVariants();
@@ -35,11 +37,13 @@ void TestPlayback::initTestCase() {
 
 void TestPlayback::midiStopsAtEndOfTrackWhileTailsRing() {
     QCOMPARE(rig.openMidi(chord), 0u);
-    rig.send("play midifile from 0");
-    const auto played = rig.render(24000 - 1);
+    // The end, at frame 24000, is reached when the period before the one
+    // that holds it is pulled and that one is rendered ahead.
+    const std::size_t endPeriod = (24000 + PERIOD - 1) / PERIOD;
+    const auto played = rig.playFromStart("midifile", (endPeriod - 2) * PERIOD);
     QVERIFY(rms(played, 12000, 4800) > 0.01);
     QCOMPARE(rig.status("midifile"), QString("playing"));
-    rig.render(1);
+    rig.render(PERIOD);
     // The last event has been played; the release is still sounding.
     QCOMPARE(rig.status("midifile"), QString("stopped"));
     const auto tail = rig.render(480);
@@ -68,6 +72,58 @@ void TestPlayback::tenSeamlessRounds() {
             QVERIFY(std::equal(sound.begin(), sound.begin() + 2 * long(round),
                                sound.begin() + 2 * long(r * round)));
     rig.send("close " + alias);
+}
+
+void TestPlayback::roundTwoAsLoudAsRoundOne() {
+    // A fade at the end, with nothing at the start to undo it: 960 ticks a second.
+    fixtures::Track t;
+    t.event(0, {0xc0, 19});
+    for (std::uint8_t key : {60, 64, 67})
+        t.event(0, {0x90, key, 100});
+    t.event(840, {0xb0, 7, 10}).event(0, {0xb0, 11, 10}).event(0, {0xe0, 0, 0});
+    t.event(120, {0x80, 60, 0}).event(0, {0x80, 64, 0}).event(0, {0x80, 67, 0}).end(0);
+    const QString file = rig.path("fade.mid");
+    QVERIFY(fixtures::writeBytes(file, fixtures::smf(0, 480, {t})));
+    QCOMPARE(rig.openMidi(file), 0u);
+    double level[3];
+    for (double& l : level) {
+        const auto round = rig.playFromStart("midifile", 48000);
+        QCOMPARE(rig.status("midifile"), QString("stopped"));
+        l = rms(round, 4800, 24000);
+    }
+    QVERIFY2(level[0] > 0.01, qPrintable(QString::number(level[0])));
+    for (double l : {level[1], level[2]})
+        QVERIFY2(std::abs(l / level[0] - 1) < 0.05,
+                 qPrintable(QString("%1 then %2").arg(level[0]).arg(l)));
+    rig.send("close midifile");
+}
+
+void TestPlayback::startMidwayChasesTheFile() {
+    // An organ for the first second, then a soft, bent piano part; a start
+    // at one second must sound as the file does there.
+    fixtures::Track t;
+    t.event(0, {0xc0, 19}).event(0, {0x90, 48, 100});
+    t.event(960, {0x80, 48, 0}).event(0, {0xc0, 0}).event(0, {0xb0, 7, 70});
+    t.event(0, {0xb0, 11, 100}).event(0, {0xe0, 0, 80}).event(0, {0x90, 72, 120});
+    t.event(960, {0x80, 72, 0}).end(0);
+    const QString file = rig.path("midway.mid");
+    QVERIFY(fixtures::writeBytes(file, fixtures::smf(0, 480, {t})));
+    QCOMPARE(rig.openMidi(file), 0u);
+    // Round one ends with the piano's settings; play it through to get them.
+    const auto whole = rig.playFromStart("midifile", 96000);
+    rig.render(48000); // the tails die
+    rig.send("play midifile from 1000");
+    rig.out->pull(); // rendered ahead before the play
+    const auto midway = rig.render(48000);
+    const double there = rms(whole, 48000 + 2400, 19200);
+    const double here = rms(midway, 2400, 19200);
+    QVERIFY2(there > 0.002 && std::abs(here / there - 1) < 0.1,
+             qPrintable(QString("%1 from the start, %2 from the middle").arg(there).arg(here)));
+    // And a start from 0 after that sounds as the very first round did.
+    const auto again = rig.playFromStart("midifile", 48000);
+    const double first = rms(whole, 2400, 19200);
+    QVERIFY(std::abs(rms(again, 2400, 19200) / first - 1) < 0.05);
+    rig.send("close midifile");
 }
 
 void TestPlayback::rmidPlaysLikeItsMidiFile() {
@@ -134,18 +190,22 @@ void TestPlayback::longWaveStreamsTheSameEveryRound() {
     std::vector<float> rounds[2];
     for (auto& round : rounds) {
         rig.send("play wavefile from 0");
-        while (rig.status("wavefile") == QLatin1String("playing")) {
+        rig.out->pull(); // rendered ahead before the play
+        while (round.size() < 2 * 120000) {
             // Paced a few times faster than real time, as an output would pull.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const auto part = rig.out->render(256);
+            const auto part = rig.out->pull();
             round.insert(round.end(), part.begin(), part.end());
         }
+        QCOMPARE(rig.status("wavefile"), QString("stopped"));
+        round.resize(2 * 120000);
     }
-    QCOMPARE(rounds[0].size(), std::size_t(2 * 120000));
     QCOMPARE(longestSilence(rounds[0], 0), std::size_t(0));
     QVERIFY(rounds[0] == rounds[1]);
     // A start part-way through comes from the stream too.
+    // The decoder seeks once the command has reached the audio side.
     rig.send("play wavefile from 2000");
+    rig.render(PERIOD);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     QVERIFY(rms(rig.render(4800), 0, 4800) > 0.1);
     rig.send("close wavefile");

@@ -1,12 +1,16 @@
 // Every command and its codes, and the properties the repeat engine relies on.
 #include "Rig.h"
 #include "platform/mci/mciSendString.h"
+#include "platform/mci/output/ClockSink.h"
+#include "platform/mci/output/RealtimeOutput.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <atomic>
 #include <sndfile.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace platform;
@@ -30,8 +34,10 @@ private slots:
     void lengthPositionPauseResumeSeek();
     void outOfRange();
     void repliesOfOtherCommands();
+    void commandStormWhileRendering();
     void missingSoundFont();
     void realServiceWakesTheEventLoop();
+    void quietWhenNothingPlays();
 
 private:
     Rig rig;
@@ -84,23 +90,27 @@ void TestService::playReturnsAtOnceAndSounds() {
     // Nothing has been rendered yet: play has returned at once.
     QCOMPARE(rig.status("wavefile"), QString("playing"));
     QCOMPARE(rig.status("wavefile", "position"), QString("0"));
-    const auto sound = rig.render(2400);
-    QVERIFY(rms(sound, 0, 2400) > 0.1);
-    QCOMPARE(rig.status("wavefile", "position"), QString("50"));
+    // Nine periods pulled after the one that was ahead: ten rendered.
+    const auto sound = rig.render(10 * PERIOD);
+    QVERIFY(rms(sound, PERIOD, 9 * PERIOD) > 0.1);
+    QCOMPARE(rig.status("wavefile", "position"), QString::number(10 * PERIOD / 48));
     rig.send("close wavefile");
 }
 
 void TestService::modeAfterEnd() {
     QCOMPARE(rig.openWave(wav), 0u);
     rig.send("play wavefile from 0");
-    rig.render(12000 - 256);
+    // The end, at frame 12000, is reached when the period before the one
+    // that holds it is pulled and that one is rendered ahead.
+    const std::size_t endPeriod = (12000 + PERIOD - 1) / PERIOD;
+    rig.render((endPeriod - 1) * PERIOD);
     QCOMPARE(rig.status("wavefile"), QString("playing"));
-    rig.render(256);
+    rig.render(PERIOD);
     QCOMPARE(rig.status("wavefile"), QString("stopped"));
     QCOMPARE(rig.status("wavefile", "position"), rig.status("wavefile", "length"));
     // Stopped by command reads the same.
     rig.send("play wavefile from 0");
-    rig.render(256);
+    rig.render(PERIOD);
     QCOMPARE(rig.send("stop wavefile "), 0u);
     QCOMPARE(rig.status("wavefile"), QString("stopped"));
     rig.send("close wavefile");
@@ -111,6 +121,7 @@ void TestService::closeEndsPlaybackAndFreesAlias() {
     rig.send("play wavefile from 0");
     rig.render(512);
     QCOMPARE(rig.send("close wavefile"), 0u);
+    rig.render(PERIOD); // rendered ahead before the close
     QCOMPARE(rms(rig.render(512), 0, 512), 0.0);
     quint32 code = 0;
     rig.status("wavefile", "mode", &code);
@@ -170,28 +181,32 @@ void TestService::statusReplyBuffer() {
 }
 
 void TestService::lengthPositionPauseResumeSeek() {
+    // A command takes effect from the period after the one rendered ahead:
+    // 96 ms of periods pulled are 96 ms played.
+    const std::size_t step = 96 * 48;
+    static_assert(step % PERIOD == 0);
     QCOMPARE(rig.openMidi(mid), 0u);
     QCOMPARE(rig.status("midifile", "length"), QString("500"));
     rig.send("play midifile from 100");
     QCOMPARE(rig.status("midifile", "position"), QString("100"));
-    rig.render(4800);
-    QCOMPARE(rig.status("midifile", "position"), QString("200"));
+    rig.render(step);
+    QCOMPARE(rig.status("midifile", "position"), QString("196"));
     QCOMPARE(rig.send("pause midifile"), 0u);
     QCOMPARE(rig.status("midifile"), QString("paused"));
-    rig.render(4800);
-    QCOMPARE(rig.status("midifile", "position"), QString("200"));
+    rig.render(step);
+    QCOMPARE(rig.status("midifile", "position"), QString("196"));
     QCOMPARE(rig.send("resume midifile"), 0u);
     QCOMPARE(rig.status("midifile"), QString("playing"));
-    rig.render(4800);
-    QCOMPARE(rig.status("midifile", "position"), QString("300"));
+    rig.render(step);
+    QCOMPARE(rig.status("midifile", "position"), QString("292"));
     QCOMPARE(rig.send("seek midifile to start"), 0u);
     QCOMPARE(rig.status("midifile"), QString("stopped"));
     QCOMPARE(rig.status("midifile", "position"), QString("0"));
     QCOMPARE(rig.send("seek midifile to 250"), 0u);
     QCOMPARE(rig.status("midifile", "position"), QString("250"));
     QCOMPARE(rig.send("play midifile"), 0u);
-    rig.render(4800);
-    QCOMPARE(rig.status("midifile", "position"), QString("350"));
+    rig.render(step);
+    QCOMPARE(rig.status("midifile", "position"), QString("346"));
     QCOMPARE(rig.send("seek midifile to end"), 0u);
     QCOMPARE(rig.status("midifile", "position"), QString("500"));
     // Played at the end, there is nothing to play.
@@ -224,6 +239,43 @@ void TestService::repliesOfOtherCommands() {
     QCOMPARE(rig.send("close w"), 0u);
 }
 
+void TestService::commandStormWhileRendering() {
+    // A dense file, rendered on a thread of its own as an output would,
+    // while the UI thread sends thousands of commands.
+    const QString dense = rig.path("dense.mid");
+    QVERIFY(fixtures::writeBytes(dense, fixtures::ensemble(10)));
+    QCOMPARE(rig.openMidi(dense), 0u);
+    rig.send("play midifile from 0");
+    std::atomic<bool> done{false};
+    float loudest = 0;
+    std::size_t blocks = 0;
+    std::thread audio([&] {
+        while (!done) {
+            for (float v : rig.out->pull())
+                loudest = std::max(loudest, std::abs(v));
+            ++blocks;
+        }
+    });
+    for (int i = 0; i < 3000; ++i) {
+        rig.send(QString("play midifile from %1").arg(i % 9000));
+        QCOMPARE(rig.status("midifile"), QString("playing"));
+        rig.send("stop midifile");
+        QCOMPARE(rig.status("midifile"), QString("stopped"));
+        rig.status("midifile", "position");
+    }
+    rig.send("play midifile from 5000");
+    const QString mode = rig.status("midifile");
+    done = true;
+    audio.join();
+    QCOMPARE(mode, QString("playing"));
+    QVERIFY(blocks > 0);
+    QVERIFY(loudest <= 1.0f);
+    // No command took the lock the audio side renders under.
+    QCOMPARE(rig.service.mixer().lockWaits(), std::uint64_t(0));
+    const int position = rig.status("midifile", "position").toInt();
+    QVERIFY2(position >= 5000 && position < 10000, qPrintable(QString::number(position)));
+}
+
 void TestService::missingSoundFont() {
     const QByteArray saved = qgetenv("YRNE_SOUNDFONT");
     qputenv("YRNE_SOUNDFONT", rig.path("none.sf2").toUtf8());
@@ -243,8 +295,10 @@ void TestService::missingSoundFont() {
     QCOMPARE(code, MCIERR_CANNOT_LOAD_DRIVER);
     err.seek(0);
     const QByteArray said = err.readAll();
-    QCOMPARE(said.count('\n'), 1);
-    QVERIFY(said.contains("SoundFont"));
+    // Once for the SoundFont, once for the file that cannot play without it.
+    QCOMPARE(said.count('\n'), 2);
+    QVERIFY(said.contains("cannot load the SoundFont"));
+    QVERIFY(said.contains(QFile::encodeName(mid) + "\": no SoundFont"));
 }
 
 // Through the program's own entry, on SDL's dummy driver in real time: the
@@ -276,6 +330,52 @@ void TestService::realServiceWakesTheEventLoop() {
     QCOMPARE(restarts, 3);
     QCOMPARE(mciSendString("close wavefile", none, 0, 0), 0u);
     QCOMPARE(mciSendString("status wavefile mode", none, 0, 0), MCIERR_INVALID_DEVICE_NAME);
+}
+
+namespace {
+
+// Waits up to seconds for done(); only a guard against what never comes.
+template <class F> bool eventually(F done, double seconds = 5) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+}
+
+} // namespace
+
+// In real time on the silent clock: once a file has ended and its sound has
+// died away, the device closes and nothing renders until the next command.
+void TestService::quietWhenNothingPlays() {
+    platform::mci::RealtimeOutput* out = nullptr;
+    platform::mci::SoundService service([&](platform::mci::Mixer& m) {
+        auto o = std::make_unique<platform::mci::RealtimeOutput>(
+            m, std::make_unique<platform::mci::ClockSink>());
+        out = o.get();
+        return o;
+    });
+    QString none;
+    auto mode = [&] {
+        QString reply(16, QLatin1Char(' '));
+        service.send("status wavefile mode", reply, 15, 0);
+        return reply.left(reply.indexOf(QChar(0)));
+    };
+    QCOMPARE(
+        service.send(QString("open \"%1\" type waveaudio alias wavefile").arg(wav), none, 0, 0),
+        0u);
+    QVERIFY(!out->running()); // opened, nothing played yet
+    for (int round = 0; round < 2; ++round) {
+        const std::uint64_t before = service.mixer().framesRendered();
+        QCOMPARE(service.send("play wavefile from 0", none, 0, 0), 0u);
+        QVERIFY(eventually([&] { return out->running(); }));
+        QVERIFY(eventually([&] { return mode() == QLatin1String("stopped"); }));
+        QVERIFY(service.mixer().framesRendered() - before >= 12000);
+        QVERIFY(eventually([&] { return !out->running(); }));
+        const std::uint64_t quiet = service.mixer().framesRendered();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        QCOMPARE(service.mixer().framesRendered(), quiet);
+    }
+    service.send("close wavefile", none, 0, 0);
 }
 
 QTEST_APPLESS_MAIN(TestService)

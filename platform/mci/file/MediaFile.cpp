@@ -9,20 +9,6 @@
 
 namespace platform::mci {
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& o) noexcept {
-    if (this != &o) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = std::exchange(o.fd_, -1);
-    }
-    return *this;
-}
-
-UniqueFd::~UniqueFd() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
 MediaFile openMediaFile(const QString& path) {
     MediaFile f;
     const QByteArray native = path.toUtf8();

@@ -8,18 +8,29 @@
 namespace platform::mci {
 namespace {
 
-constexpr int CHANNELS = 16;
 constexpr int SUSTAIN = 64;
+constexpr int RESET_ALL_CONTROLLERS = 121;
+
+// Controllers that carry a setting rather than a step of a parameter message.
+bool isSetting(int cc) {
+    return cc != 0 && cc != 32 && cc != 6 && cc != 38 && (cc < 96 || cc > 101) && cc < 120;
+}
 
 } // namespace
 
 MidiDevice::MidiDevice(fluid_synth_t* synth, MidiSong song)
-    : Device(song.endFrame), synth_(synth), song_(std::move(song)), scratch_(2 * MAX_BLOCK) {
+    : Device(song.endFrame), synth_(synth), song_(std::move(song)), index_(song_.events),
+      scratch_(2 * MAX_BLOCK) {
     fluid_synth_system_reset(synth_);
 }
 
 void MidiDevice::send(const MidiEvent& e) {
     const int ch = e.status & 0x0f;
+    // What the synthesizer holds is followed, so that a start sends only what differs.
+    if (e.status >= 0xf0 || ((e.status & 0xf0) == 0xb0 && e.data1 == RESET_ALL_CONTROLLERS))
+        synthKnown_ = false;
+    else
+        synthState_[std::size_t(ch)].apply(e);
     switch (e.status & 0xf0) {
     case 0x80:
         fluid_synth_noteoff(synth_, ch, e.data1);
@@ -46,14 +57,15 @@ void MidiDevice::send(const MidiEvent& e) {
         fluid_synth_pitch_bend(synth_, ch, e.data1 | e.data2 << 7);
         break;
     default: // 0xf0
-        fluid_synth_sysex(synth_, song_.sysex.data() + e.sysexOffset, int(e.sysexLength), nullptr,
-                          nullptr, nullptr, 0);
-        break;
+    {
+        const auto body = song_.sysexOf(e);
+        fluid_synth_sysex(synth_, body.data(), int(body.size()), nullptr, nullptr, nullptr, 0);
+    } break;
     }
 }
 
 void MidiDevice::releaseNotes() {
-    for (int ch = 0; ch < CHANNELS; ++ch) {
+    for (int ch = 0; ch < MIDI_CHANNELS; ++ch) {
         fluid_synth_cc(synth_, ch, SUSTAIN, 0);
         fluid_synth_all_notes_off(synth_, ch);
     }
@@ -66,13 +78,35 @@ void MidiDevice::moveTo(std::uint64_t frame) {
         std::lower_bound(events.begin(), events.end(), frame,
                          [](const MidiEvent& e, std::uint64_t f) { return e.frame < f; }) -
         events.begin());
-    // Starting part-way: the controllers and programs set before that point
-    // still apply; the notes do not.
-    for (std::size_t i = 0; i < next_; ++i) {
-        const int kind = events[i].status & 0xf0;
-        if (kind != 0x80 && kind != 0x90 && kind != 0xa0)
-            send(events[i]);
+    // Every round starts alike: the channels get the programs and
+    // controllers the file has set before this point, and lose whatever the
+    // last round ended with.
+    index_.stateBefore(events, next_, target_);
+    for (int ch = 0; ch < MIDI_CHANNELS; ++ch)
+        sendState(ch, target_[std::size_t(ch)]);
+    synthKnown_ = true;
+}
+
+void MidiDevice::sendState(int ch, const ChannelState& want) {
+    ChannelState& has = synthState_[std::size_t(ch)];
+    for (int cc = 0; cc < 128; ++cc) {
+        const auto i = std::size_t(cc);
+        if (isSetting(cc) && (!synthKnown_ || has.cc[i] != want.cc[i]))
+            fluid_synth_cc(synth_, ch, cc, want.cc[i]);
     }
+    if (!synthKnown_ || has.program != want.program || has.cc[0] != want.cc[0] ||
+        has.cc[32] != want.cc[32]) {
+        fluid_synth_cc(synth_, ch, 0, want.cc[0]);
+        fluid_synth_cc(synth_, ch, 32, want.cc[32]);
+        fluid_synth_program_change(synth_, ch, want.program);
+    }
+    if (!synthKnown_ || has.bendRange != want.bendRange)
+        fluid_synth_pitch_wheel_sens(synth_, ch, want.bendRange);
+    if (!synthKnown_ || has.bend != want.bend)
+        fluid_synth_pitch_bend(synth_, ch, want.bend);
+    if (!synthKnown_ || has.pressure != want.pressure)
+        fluid_synth_channel_pressure(synth_, ch, want.pressure);
+    has = want;
 }
 
 void MidiDevice::synthesize(float* out, std::size_t frames) {
@@ -94,22 +128,27 @@ void MidiDevice::renderSound(float* out, std::size_t frames, bool playing) {
         return;
     }
     const auto& events = song_.events;
-    const std::uint64_t start = position();
+    const std::uint64_t start = renderPosition();
     const std::uint64_t stop = start + frames;
     std::uint64_t now = start;
+    // However dense the file, a block sends at most EVENT_BUDGET events;
+    // what is over goes out at the start of the next blocks.
+    std::size_t budget = EVENT_BUDGET;
     for (;;) {
         // Events due by now are sent before the sound that follows them; at
         // the block's last frame that includes those standing at the end.
-        while (next_ < events.size() && events[next_].frame <= now)
+        for (; budget > 0 && next_ < events.size() && events[next_].frame <= now; --budget)
             send(events[next_++]);
         if (now == stop)
             break;
         std::uint64_t until = stop;
-        if (next_ < events.size())
+        if (budget > 0 && next_ < events.size())
             until = std::min(until, events[next_].frame);
         synthesize(out + 2 * (now - start), std::size_t(until - now));
         now = until;
     }
+    eventsSent_.store(eventsSent_.load(std::memory_order_relaxed) + EVENT_BUDGET - budget,
+                      std::memory_order_relaxed);
 }
 
 } // namespace platform::mci

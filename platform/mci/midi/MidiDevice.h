@@ -4,11 +4,12 @@
 // release tails ring on into the next round as on a real instrument.
 
 #include "platform/mci/Device.h"
+#include "platform/mci/midi/ChannelState.h"
 #include "platform/mci/midi/MidiFile.h"
 
+#include <atomic>
+#include <fluidsynth.h>
 #include <vector>
-
-using fluid_synth_t = struct _fluid_synth_t;
 
 namespace platform::mci {
 
@@ -17,17 +18,28 @@ public:
     // Resets the synthesizer: nothing of an earlier file carries over.
     MidiDevice(fluid_synth_t* synth, MidiSong song);
 
+    // Events a block may send at most.
+    static constexpr std::size_t EVENT_BUDGET = 512;
+    // Events sent so far, for measurements.
+    std::uint64_t eventsSent() const { return eventsSent_.load(std::memory_order_relaxed); }
+
 private:
     void moveTo(std::uint64_t frame) override;
     void releaseNotes() override;
     void renderSound(float* out, std::size_t frames, bool playing) override;
     void send(const MidiEvent& e);
+    void sendState(int ch, const ChannelState& want);
     void synthesize(float* out, std::size_t frames);
 
     fluid_synth_t* synth_;
     MidiSong song_;
-    std::size_t next_ = 0; // the first event not yet sent
+    StateIndex index_;
+    SongState target_;        // kept here so that a start allocates nothing
+    SongState synthState_;    // what the synthesizer's channels hold
+    bool synthKnown_ = false; // false after a reset or a system exclusive
+    std::size_t next_ = 0;    // the first event not yet sent
     std::vector<float> scratch_;
+    std::atomic<std::uint64_t> eventsSent_{0};
 };
 
 } // namespace platform::mci

@@ -61,11 +61,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-struct TickEvent {
-    std::uint64_t tick;
-    MidiEvent event;
-};
-
 struct Tempo {
     std::uint64_t tick;
     std::uint32_t usPerQuarter;
@@ -76,10 +71,12 @@ int dataBytes(std::uint8_t status) {
     return (kind == 0xc0 || kind == 0xd0) ? 1 : 2;
 }
 
-// One MTrk chunk's events; returns the tick of its end, or nothing when malformed.
-std::optional<std::uint64_t> readTrack(std::span<const std::uint8_t> data,
-                                       std::vector<TickEvent>& events, std::vector<Tempo>& tempos,
-                                       std::vector<char>& sysex) {
+// One MTrk chunk's events, each handed to sink(tick, event, sysexBody) and
+// each tempo to tempo(tick, usPerQuarter); returns the tick of its end, or
+// nothing when malformed or when sink refuses.
+template <class Sink, class TempoSink>
+std::optional<std::uint64_t> readTrack(std::span<const std::uint8_t> data, Sink&& sink,
+                                       TempoSink&& tempo) {
     Reader r(data);
     std::uint64_t tick = 0;
     std::uint8_t running = 0;
@@ -100,7 +97,8 @@ std::optional<std::uint64_t> readTrack(std::span<const std::uint8_t> data,
             if (type == 0x51 && len >= 3) {
                 const std::uint32_t us =
                     std::uint32_t(body[0]) << 16 | std::uint32_t(body[1]) << 8 | body[2];
-                tempos.push_back({tick, std::max<std::uint32_t>(us, 1)});
+                if (!tempo(tick, std::max<std::uint32_t>(us, 1)))
+                    return std::nullopt;
             }
             continue;
         }
@@ -115,10 +113,8 @@ std::optional<std::uint64_t> readTrack(std::span<const std::uint8_t> data,
                 body = body.first(body.size() - 1);
             MidiEvent e;
             e.status = 0xf0;
-            e.sysexOffset = std::uint32_t(sysex.size());
-            e.sysexLength = std::uint32_t(body.size());
-            sysex.insert(sysex.end(), body.begin(), body.end());
-            events.push_back({tick, e});
+            if (!sink(tick, e, body))
+                return std::nullopt;
             continue;
         }
         if (first > 0xf0)
@@ -140,15 +136,17 @@ std::optional<std::uint64_t> readTrack(std::span<const std::uint8_t> data,
                 return std::nullopt;
             e.data2 = d2 & 0x7f;
         }
-        events.push_back({tick, e});
+        if (!sink(tick, e, {}))
+            return std::nullopt;
     }
     return tick; // no end-of-track event: the track ends with its data
 }
 
 // Turns ticks into seconds through the tempo map (or a fixed SMPTE rate).
+// The map, in tick order, is shared by every copy.
 class Clock {
 public:
-    Clock(std::uint16_t division, std::vector<Tempo> tempos) : tempos_(std::move(tempos)) {
+    Clock(std::uint16_t division, std::span<const Tempo> tempos) : tempos_(tempos) {
         if (division & 0x8000) {
             const int fps = -int(std::int8_t(division >> 8));
             const double rate = fps == 29 ? 29.97 : double(fps);
@@ -156,8 +154,6 @@ public:
         } else {
             ppq_ = division;
         }
-        std::stable_sort(tempos_.begin(), tempos_.end(),
-                         [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; });
     }
     bool valid() const { return ppq_ > 0 || smpteTicksPerSecond_ > 0; }
     // Ticks must come in non-decreasing order.
@@ -175,7 +171,7 @@ public:
 
 private:
     double secondsPerTick() const { return double(us_) / 1e6 / double(ppq_); }
-    std::vector<Tempo> tempos_;
+    std::span<const Tempo> tempos_;
     std::size_t next_ = 0;
     std::uint32_t ppq_ = 0;
     double smpteTicksPerSecond_ = 0;
@@ -207,7 +203,10 @@ std::span<const std::uint8_t> unwrapRmid(std::span<const std::uint8_t> bytes) {
     return {};
 }
 
-std::optional<MidiSong> parseMidi(std::span<const std::uint8_t> bytes, int sampleRate) {
+std::optional<MidiSong> parseMidi(std::span<const std::uint8_t> bytes, int sampleRate,
+                                  bool* tooManyEvents) {
+    if (tooManyEvents)
+        *tooManyEvents = false;
     const std::span<const std::uint8_t> smf = unwrapRmid(bytes);
     if (smf.size() < 14 || !tagIs(smf.data(), "MThd"))
         return std::nullopt;
@@ -220,45 +219,85 @@ std::optional<MidiSong> parseMidi(std::span<const std::uint8_t> bytes, int sampl
     if (format > 1 || trackCount == 0 || (format == 0 && trackCount != 1))
         return std::nullopt;
 
-    MidiSong song;
-    std::vector<TickEvent> events;
-    std::vector<Tempo> tempos;
-    std::uint64_t endTick = 0;
-    int tracks = 0;
+    std::vector<std::span<const std::uint8_t>> tracks;
     std::uint64_t pos = 8 + headerLength;
-    while (tracks < trackCount) {
+    while (tracks.size() < std::size_t(trackCount)) {
         if (smf.size() - pos < 8)
             return std::nullopt; // fewer tracks than the header promises
         const std::uint64_t size = be32(smf.data() + pos + 4);
         const std::uint64_t body = pos + 8;
         if (size > smf.size() - body)
             return std::nullopt;
-        if (tagIs(smf.data() + pos, "MTrk")) {
-            const auto end = readTrack(smf.subspan(std::size_t(body), std::size_t(size)), events,
-                                       tempos, song.sysex);
-            if (!end)
-                return std::nullopt;
-            endTick = std::max(endTick, *end);
-            ++tracks;
-        }
+        if (tagIs(smf.data() + pos, "MTrk"))
+            tracks.push_back(smf.subspan(std::size_t(body), std::size_t(size)));
         pos = body + size;
     }
 
-    Clock clock(division, std::move(tempos));
+    // First pass: the tempo map, the end and the count, nothing stored per
+    // event; a file over the cap is refused before anything is built for it.
+    std::vector<Tempo> tempos;
+    std::uint64_t endTick = 0, count = 0;
+    bool overCap = false;
+    const auto counted = [&] { return !(overCap = ++count > MIDI_EVENT_CAP); };
+    for (const auto track : tracks) {
+        const auto end = readTrack(
+            track,
+            [&](std::uint64_t, const MidiEvent&, std::span<const std::uint8_t>) {
+                return counted();
+            },
+            [&](std::uint64_t tick, std::uint32_t us) {
+                tempos.push_back({tick, us});
+                return counted();
+            });
+        if (!end) {
+            if (tooManyEvents)
+                *tooManyEvents = overCap;
+            return std::nullopt;
+        }
+        endTick = std::max(endTick, *end);
+    }
+    std::stable_sort(tempos.begin(), tempos.end(),
+                     [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; });
+    const Clock clock(division, tempos);
     if (!clock.valid())
         return std::nullopt;
-    std::stable_sort(events.begin(), events.end(),
-                     [](const TickEvent& a, const TickEvent& b) { return a.tick < b.tick; });
     const double endSeconds = Clock(clock).seconds(endTick);
     if (!(endSeconds <= MAX_SECONDS))
         return std::nullopt;
-    song.events.reserve(events.size());
-    for (TickEvent& te : events) {
-        te.event.frame = std::uint64_t(clock.seconds(te.tick) * sampleRate + 0.5);
-        song.events.push_back(te.event);
+
+    // Second pass: each track timed in frames as it is read, then the tracks
+    // merged in time, track order kept within a frame.
+    MidiSong song;
+    song.events.reserve(std::size_t(count));
+    for (const auto track : tracks) {
+        Clock timing(clock);
+        readTrack(
+            track,
+            [&](std::uint64_t tick, MidiEvent e, std::span<const std::uint8_t> sysex) {
+                e.frame = std::uint64_t(timing.seconds(tick) * sampleRate + 0.5);
+                if (e.status == 0xf0) {
+                    e.sysex = std::uint32_t(song.sysexes.size());
+                    song.sysexes.push_back(
+                        {std::uint32_t(song.sysexBytes.size()), std::uint32_t(sysex.size())});
+                    song.sysexBytes.insert(song.sysexBytes.end(), sysex.begin(), sysex.end());
+                }
+                song.events.push_back(e);
+                return true;
+            },
+            [](std::uint64_t, std::uint32_t) { return true; });
     }
+    // One track (type 0, the common case) is in order already, and the sort's
+    // buffer of half the events is not needed.
+    const auto earlier = [](const MidiEvent& a, const MidiEvent& b) { return a.frame < b.frame; };
+    if (!std::is_sorted(song.events.begin(), song.events.end(), earlier))
+        std::stable_sort(song.events.begin(), song.events.end(), earlier);
     song.endFrame = std::uint64_t(endSeconds * sampleRate + 0.5);
     return song;
+}
+
+std::span<const char> MidiSong::sysexOf(const MidiEvent& e) const {
+    const SysexRef& r = sysexes[e.sysex];
+    return {sysexBytes.data() + r.offset, r.length};
 }
 
 } // namespace platform::mci

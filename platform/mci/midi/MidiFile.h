@@ -10,27 +10,36 @@
 namespace platform::mci {
 
 inline constexpr std::int64_t MIDI_FILE_CAP = 64 * 1024 * 1024;
+// Events (tempo changes included) a file may hold: some 64 MB once parsed.
+inline constexpr std::uint64_t MIDI_EVENT_CAP = 4'000'000;
 
 struct MidiEvent {
     std::uint64_t frame = 0;
+    std::uint32_t sysex = 0; // for a system exclusive: its index in MidiSong::sysexes
     std::uint8_t status = 0; // channel message status, or 0xf0 for a system exclusive
     std::uint8_t data1 = 0;
     std::uint8_t data2 = 0;
-    std::uint32_t sysexOffset = 0; // into MidiSong::sysex, without the leading 0xf0
-    std::uint32_t sysexLength = 0;
 };
 
 struct MidiSong {
+    struct SysexRef {
+        std::uint32_t offset, length; // into sysexBytes, without the leading 0xf0
+    };
     std::vector<MidiEvent> events; // ordered by frame, track order within a frame
-    std::vector<char> sysex;
+    std::vector<SysexRef> sysexes;
+    std::vector<char> sysexBytes;
     std::uint64_t endFrame = 0; // the end of the longest track
+
+    std::span<const char> sysexOf(const MidiEvent& e) const;
 };
 
 // The standard MIDI file inside bytes: bytes itself, or the data chunk of a
 // RIFF RMID file. Empty when the RIFF structure is not sound.
 std::span<const std::uint8_t> unwrapRmid(std::span<const std::uint8_t> bytes);
 
-// Nothing when the bytes are not a well-formed MIDI file.
-std::optional<MidiSong> parseMidi(std::span<const std::uint8_t> bytes, int sampleRate);
+// Nothing when the bytes are not a well-formed MIDI file, or hold more than
+// MIDI_EVENT_CAP events (then *tooManyEvents is set).
+std::optional<MidiSong> parseMidi(std::span<const std::uint8_t> bytes, int sampleRate,
+                                  bool* tooManyEvents = nullptr);
 
 } // namespace platform::mci

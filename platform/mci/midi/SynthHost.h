@@ -3,12 +3,10 @@
 // from start-up so that the first MIDI open waits as little as possible.
 
 #include <QString>
+#include <fluidsynth.h>
 #include <future>
 #include <memory>
 #include <mutex>
-
-using fluid_settings_t = struct _fluid_hashtable_t;
-using fluid_synth_t = struct _fluid_synth_t;
 
 namespace platform::mci {
 

@@ -1,7 +1,7 @@
 // The program's command-string service: the sound module, loaded on first
 // use. The module lies beside the program in a build tree and in the
 // program's library folder once installed; no search path is consulted.
-#include "platform/mci/RealService.h"
+#include "platform/mci/CommandService.h"
 
 #include "platform/mci/mciErrors.h"
 
@@ -15,7 +15,7 @@ namespace platform::mci {
 namespace {
 
 // Without the module no device opens, as when no sound can be made at all.
-class NoSound : public RealService {
+class NoSound : public CommandService {
 public:
     quint32 send(const QString& command, QString&, quint32, quintptr) override {
         return command.trimmed().startsWith(QLatin1String("open"), Qt::CaseInsensitive)
@@ -33,13 +33,13 @@ QString moduleFile() {
     return QStringLiteral(YRNE_LIBDIR "/yrne-sound.so");
 }
 
-RealService* load() {
+CommandService* load() {
     const QString file = moduleFile();
     void* module = dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_LOCAL);
-    using Entry = RealService* (*)();
+    using Entry = CommandService* (*)();
     const auto entry =
         module ? reinterpret_cast<Entry>(dlsym(module, "yrne_sound_service")) : nullptr;
-    if (RealService* service = entry ? entry() : nullptr)
+    if (CommandService* service = entry ? entry() : nullptr)
         return service;
     std::fprintf(stderr, "yrne: cannot load the sound module \"%s\": %s\n",
                  QFile::encodeName(file).constData(), module ? "no entry" : dlerror());
@@ -49,9 +49,9 @@ RealService* load() {
 
 } // namespace
 
-RealService& realService() {
+CommandService& realService() {
     // Loaded once and never unloaded: its threads and device live until exit.
-    static RealService* const service = load();
+    static CommandService* const service = load();
     return *service;
 }
 

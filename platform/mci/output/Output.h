@@ -1,5 +1,5 @@
 #pragma once
-// Where the mixed sound goes. An output pulls blocks from the mixer at its
+// Where the mixed sound goes. An output pulls periods from the mixer at its
 // own pace from construction to destruction.
 
 #include <functional>
@@ -16,8 +16,7 @@ public:
 
 using OutputFactory = std::function<std::unique_ptr<Output>(Mixer&)>;
 
-// The SDL device, asked for 48 kHz stereo float in 256-frame periods (SDL
-// converts when the hardware differs). Null when no device can be opened.
+// The SDL device behind a render thread. Null when SDL has no audio.
 std::unique_ptr<Output> openSdlOutput(Mixer& mixer);
 
 // The SDL device, else a silent output that keeps real time (said once on stderr).

@@ -1,31 +1,49 @@
 #include "platform/mci/output/Mixer.h"
-#include "platform/mci/output/Output.h"
+#include "platform/mci/output/RealtimeOutput.h"
 
 #include <SDL.h>
 
 namespace platform::mci {
 namespace {
 
-constexpr Uint16 PERIOD = 256;
-
-class SdlOutput final : public Output {
+// The SDL device, asked for the output's rate, channels and period in float
+// (SDL converts when the hardware differs). Opened for playing, closed when
+// quiet, so that nothing runs while nothing plays.
+class SdlSink final : public Sink {
 public:
-    SdlOutput(SDL_AudioDeviceID device) : device_(device) {}
-    ~SdlOutput() override {
-        SDL_CloseAudioDevice(device_);
+    ~SdlSink() override {
+        stop();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    SdlOutput(const SdlOutput&) = delete;
-    SdlOutput& operator=(const SdlOutput&) = delete;
+    bool start(FrameRing& ring) override {
+        SDL_AudioSpec want{};
+        want.freq = SAMPLE_RATE;
+        want.format = AUDIO_F32SYS;
+        want.channels = OUTPUT_CHANNELS;
+        want.samples = Uint16(OUTPUT_PERIOD);
+        want.callback = pull;
+        want.userdata = &ring;
+        SDL_AudioSpec have{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (device_ == 0)
+            return false;
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
+    void stop() override {
+        if (device_ != 0)
+            SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
 
 private:
-    SDL_AudioDeviceID device_;
-};
+    static void pull(void* ring, Uint8* stream, int bytes) {
+        const auto frames = std::size_t(bytes) / (OUTPUT_CHANNELS * sizeof(float));
+        static_cast<FrameRing*>(ring)->pop(reinterpret_cast<float*>(stream), frames);
+    }
 
-void pull(void* mixer, Uint8* stream, int bytes) {
-    const auto frames = std::size_t(bytes) / (2 * sizeof(float));
-    static_cast<Mixer*>(mixer)->fill(reinterpret_cast<float*>(stream), frames);
-}
+    SDL_AudioDeviceID device_ = 0;
+};
 
 } // namespace
 
@@ -34,21 +52,7 @@ std::unique_ptr<Output> openSdlOutput(Mixer& mixer) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return nullptr;
-    SDL_AudioSpec want{};
-    want.freq = SAMPLE_RATE;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = PERIOD;
-    want.callback = pull;
-    want.userdata = &mixer;
-    SDL_AudioSpec have{};
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
-    SDL_PauseAudioDevice(device, 0);
-    return std::make_unique<SdlOutput>(device);
+    return std::make_unique<RealtimeOutput>(mixer, std::make_unique<SdlSink>());
 }
 
 } // namespace platform::mci

@@ -1,12 +1,10 @@
 #include "platform/mci/output/SteppedOutput.h"
 
-#include "platform/mci/output/Mixer.h"
-
 namespace platform::mci {
 
-std::vector<float> SteppedOutput::render(std::size_t frames) {
-    std::vector<float> out(2 * frames);
-    out.resize(2 * mixer_.render(out.data(), frames));
+std::vector<float> SteppedOutput::pull() {
+    std::vector<float> out = builder_.take();
+    builder_.build();
     return out;
 }
 

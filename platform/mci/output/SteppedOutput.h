@@ -1,23 +1,25 @@
 #pragma once
-// An output whose clock is stepped by hand, for tests: nothing is rendered
-// until render() is called.
+// An output whose clock is stepped by hand, for tests and benchmarks. It
+// moves whole periods and renders one ahead, as the real outputs do: a pull
+// finishes the period ahead (with whatever the engine has sent since the
+// last pull), hands it out and builds the next one up to a device's end.
 
 #include "platform/mci/output/Output.h"
+#include "platform/mci/output/PeriodBuilder.h"
 
-#include <cstddef>
 #include <vector>
 
 namespace platform::mci {
 
 class SteppedOutput final : public Output {
 public:
-    explicit SteppedOutput(Mixer& mixer) : mixer_(mixer) {}
-    // Renders the next frames now, or fewer when a device reaches its end
-    // first (so the caller can react at that very frame). Interleaved stereo.
-    std::vector<float> render(std::size_t frames);
+    // Renders the first period ahead at once, as a real output starts to.
+    explicit SteppedOutput(Mixer& mixer) : builder_(mixer) { builder_.build(); }
+    // The next period, interleaved stereo.
+    std::vector<float> pull();
 
 private:
-    Mixer& mixer_;
+    PeriodBuilder builder_;
 };
 
 } // namespace platform::mci

@@ -57,24 +57,39 @@ bool isWave(int format) {
 
 } // namespace
 
+struct WaveDecoder::Codec {
+    SNDFILE* file = nullptr;
+    SDL_AudioStream* stream = nullptr;
+    ~Codec() {
+        if (stream)
+            SDL_FreeAudioStream(stream);
+        if (file)
+            sf_close(file);
+    }
+};
+
+WaveDecoder::WaveDecoder() : codec_(std::make_unique<Codec>()) {}
+
+WaveDecoder::~WaveDecoder() = default;
+
 std::unique_ptr<WaveDecoder> WaveDecoder::open(UniqueFd fd, quint32& error) {
     std::unique_ptr<WaveDecoder> d(new WaveDecoder);
     d->fd_ = std::move(fd);
     SF_INFO info{};
-    d->file_ = sf_open_fd(d->fd_.get(), SFM_READ, &info, SF_FALSE);
+    d->codec_->file = sf_open_fd(d->fd_.get(), SFM_READ, &info, SF_FALSE);
     error = MCIERR_INVALID_FILE;
-    if (!d->file_ || !isWave(info.format) || info.channels < 1 || info.channels > MAX_CHANNELS ||
-        info.samplerate < MIN_RATE || info.samplerate > MAX_RATE || info.frames < 1 ||
-        info.frames > MAX_FRAMES)
+    if (!d->codec_->file || !isWave(info.format) || info.channels < 1 ||
+        info.channels > MAX_CHANNELS || info.samplerate < MIN_RATE || info.samplerate > MAX_RATE ||
+        info.frames < 1 || info.frames > MAX_FRAMES)
         return nullptr;
     // Integer formats are read as floats in [-1, 1].
-    sf_command(d->file_, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    sf_command(d->codec_->file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
     d->channels_ = info.channels;
     d->rate_ = info.samplerate;
     d->frames_ = (std::uint64_t(info.frames) * SAMPLE_RATE + std::uint64_t(d->rate_) - 1) /
                  std::uint64_t(d->rate_);
-    d->stream_ = SDL_NewAudioStream(AUDIO_F32SYS, 2, d->rate_, AUDIO_F32SYS, 2, SAMPLE_RATE);
-    if (!d->stream_)
+    d->codec_->stream = SDL_NewAudioStream(AUDIO_F32SYS, 2, d->rate_, AUDIO_F32SYS, 2, SAMPLE_RATE);
+    if (!d->codec_->stream)
         return nullptr;
     mixDownGains(d->channels_, d->left_, d->right_);
     d->source_.resize(SOURCE_BLOCK * std::size_t(d->channels_));
@@ -83,19 +98,12 @@ std::unique_ptr<WaveDecoder> WaveDecoder::open(UniqueFd fd, quint32& error) {
     return d;
 }
 
-WaveDecoder::~WaveDecoder() {
-    if (stream_)
-        SDL_FreeAudioStream(stream_);
-    if (file_)
-        sf_close(file_);
-}
-
 bool WaveDecoder::refill() {
     if (drained_)
         return false;
-    const sf_count_t got = sf_readf_float(file_, source_.data(), sf_count_t(SOURCE_BLOCK));
+    const sf_count_t got = sf_readf_float(codec_->file, source_.data(), sf_count_t(SOURCE_BLOCK));
     if (got <= 0) {
-        SDL_AudioStreamFlush(stream_);
+        SDL_AudioStreamFlush(codec_->stream);
         drained_ = true;
         return true;
     }
@@ -111,7 +119,7 @@ bool WaveDecoder::refill() {
         stereo_[2 * f] = l;
         stereo_[2 * f + 1] = r;
     }
-    return SDL_AudioStreamPut(stream_, stereo_.data(), int(n * 2 * sizeof(float))) == 0;
+    return SDL_AudioStreamPut(codec_->stream, stereo_.data(), int(n * 2 * sizeof(float))) == 0;
 }
 
 std::size_t WaveDecoder::read(float* out, std::size_t frames) {
@@ -120,7 +128,7 @@ std::size_t WaveDecoder::read(float* out, std::size_t frames) {
     std::size_t done = 0;
     while (done < frames) {
         const int want = int((frames - done) * FRAME_BYTES);
-        const int got = SDL_AudioStreamGet(stream_, out + 2 * done, want);
+        const int got = SDL_AudioStreamGet(codec_->stream, out + 2 * done, want);
         if (got > 0) {
             done += std::size_t(got / FRAME_BYTES);
             continue;
@@ -137,8 +145,8 @@ std::size_t WaveDecoder::read(float* out, std::size_t frames) {
 
 void WaveDecoder::seek(std::uint64_t frame) {
     frame = std::min(frame, frames_);
-    sf_seek(file_, sf_count_t(frame * std::uint64_t(rate_) / SAMPLE_RATE), SEEK_SET);
-    SDL_AudioStreamClear(stream_);
+    sf_seek(codec_->file, sf_count_t(frame * std::uint64_t(rate_) / SAMPLE_RATE), SEEK_SET);
+    SDL_AudioStreamClear(codec_->stream);
     produced_ = frame;
     drained_ = false;
 }

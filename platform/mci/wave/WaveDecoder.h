@@ -2,15 +2,12 @@
 // A Wave file decoded with libsndfile into stereo at the output rate: more
 // channels are mixed down, other rates converted. Reads on demand.
 
-#include "platform/mci/file/MediaFile.h"
+#include "platform/mci/file/UniqueFd.h"
 
 #include <QtGlobal>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-using SNDFILE = struct sf_private_tag;
-using SDL_AudioStream = struct _SDL_AudioStream;
 
 namespace platform::mci {
 
@@ -31,12 +28,12 @@ public:
     void seek(std::uint64_t frame);
 
 private:
-    WaveDecoder() = default;
+    WaveDecoder();
     bool refill();
 
+    struct Codec; // the libsndfile reader and the SDL rate converter
     UniqueFd fd_;
-    SNDFILE* file_ = nullptr;
-    SDL_AudioStream* stream_ = nullptr;
+    std::unique_ptr<Codec> codec_;
     int channels_ = 0;
     int rate_ = 0;
     std::uint64_t frames_ = 0;

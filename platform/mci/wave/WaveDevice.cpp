@@ -21,7 +21,7 @@ WaveDevice::WaveDevice(std::unique_ptr<WaveDecoder> decoder)
     if (headFrames_ < length()) {
         ringFrames_ = RING_FRAMES;
         ring_.resize(2 * ringFrames_);
-        ringStart_ = headFrames_;
+        startFrame_ = headFrames_;
         thread_ = std::thread([this] { decodeLoop(); });
     }
 }
@@ -29,26 +29,18 @@ WaveDevice::WaveDevice(std::unique_ptr<WaveDecoder> decoder)
 WaveDevice::~WaveDevice() {
     if (!thread_.joinable())
         return;
-    {
-        std::scoped_lock lock(ringMutex_);
-        quit_ = true;
-    }
-    wake_.notify_one();
+    quit_ = true;
+    wake_.release();
     thread_.join();
 }
 
 void WaveDevice::moveTo(std::uint64_t frame) {
     if (!thread_.joinable())
         return;
-    {
-        std::scoped_lock lock(ringMutex_);
-        ++generation_;
-        readAt_ = count_ = 0;
-        debt_ = 0;
-        ended_ = false;
-        ringStart_ = std::max(frame, headFrames_);
-    }
-    wake_.notify_one();
+    startFrame_.store(std::max(frame, headFrames_), std::memory_order_relaxed);
+    wantGen_.store(wantGen_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    debt_ = 0;
+    wake_.release();
 }
 
 void WaveDevice::placeDecoder(std::uint64_t frame) {
@@ -69,44 +61,87 @@ void WaveDevice::placeDecoder(std::uint64_t frame) {
 
 void WaveDevice::decodeLoop() {
     std::vector<float> block(2 * DECODE_BLOCK);
-    std::unique_lock lock(ringMutex_);
-    std::uint64_t generation = generation_;
+    std::uint64_t gen = 0;
+    bool ended = false;
     for (;;) {
-        wake_.wait(lock, [&] {
-            return quit_ || generation_ != generation || (!ended_ && space() >= DECODE_BLOCK);
-        });
         if (quit_)
             return;
-        if (generation_ != generation) {
-            generation = generation_;
-            const std::uint64_t start = ringStart_;
-            lock.unlock();
-            placeDecoder(start);
-            lock.lock();
+        if (const std::uint64_t want = wantGen_.load(std::memory_order_acquire); want != gen) {
+            gen = want;
+            placeDecoder(startFrame_.load(std::memory_order_relaxed));
+            genStart_.store(write_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            haveGen_.store(gen, std::memory_order_release);
+            ended = false;
             continue;
         }
-        lock.unlock();
-        const std::size_t got = decoder_->read(block.data(), DECODE_BLOCK);
-        lock.lock();
-        if (generation_ != generation)
+        const std::size_t w = write_.load(std::memory_order_relaxed);
+        auto full = [&] { return ringFrames_ - (w - read_.load()) < DECODE_BLOCK; };
+        if (ended || full()) {
+            // Said before the last look, so that a read after it wakes us.
+            waiting_ = true;
+            if (ended || full())
+                wake_.acquire();
+            waiting_ = false;
             continue;
-        const auto skip = std::size_t(std::min<std::uint64_t>(debt_, got));
-        debt_ -= skip;
-        for (std::size_t f = skip; f < got; ++f) {
-            const std::size_t at = (readAt_ + count_) % ringFrames_;
+        }
+        const std::size_t got = decoder_->read(block.data(), DECODE_BLOCK);
+        for (std::size_t f = 0; f < got; ++f) {
+            const std::size_t at = (w + f) % ringFrames_;
             ring_[2 * at] = block[2 * f];
             ring_[2 * at + 1] = block[2 * f + 1];
-            ++count_;
         }
-        if (got < DECODE_BLOCK)
-            ended_ = true;
+        write_.store(w + got, std::memory_order_release);
+        ended = got < DECODE_BLOCK;
     }
 }
 
+bool WaveDevice::followGeneration() {
+    const std::uint64_t want = wantGen_.load(std::memory_order_relaxed);
+    if (readGen_ == want)
+        return true;
+    if (haveGen_.load(std::memory_order_acquire) != want)
+        return false;
+    // What stands before the new stream's start is dropped, and the decoder
+    // gets the room at once.
+    readGen_ = want;
+    read_.store(genStart_.load(std::memory_order_relaxed));
+    if (waiting_.exchange(false))
+        wake_.release();
+    return true;
+}
+
+void WaveDevice::takeFromRing(float* out, std::size_t want) {
+    // Until the decoder has begun the stream of the last move, what the ring
+    // holds belongs to an earlier one.
+    if (!followGeneration()) {
+        debt_ += want;
+        return;
+    }
+    std::size_t r = read_.load(std::memory_order_relaxed);
+    const std::size_t held = write_.load(std::memory_order_acquire) - r;
+    // An underrun plays silence and keeps time: the missing frames are
+    // skipped when they arrive.
+    const auto skip = std::size_t(std::min<std::uint64_t>(debt_, held));
+    debt_ -= skip;
+    r += skip;
+    const std::size_t take = std::min(want, held - skip);
+    for (std::size_t f = 0; f < take; ++f) {
+        const std::size_t at = (r + f) % ringFrames_;
+        out[2 * f] += ring_[2 * at];
+        out[2 * f + 1] += ring_[2 * at + 1];
+    }
+    debt_ += want - take;
+    read_.store(r + take);
+    if (waiting_.exchange(false))
+        wake_.release();
+}
+
 void WaveDevice::renderSound(float* out, std::size_t frames, bool playing) {
+    if (thread_.joinable())
+        followGeneration();
     if (!playing)
         return;
-    const std::uint64_t pos = position();
+    const std::uint64_t pos = renderPosition();
     std::size_t done = 0;
     if (pos < headFrames_) {
         done = std::size_t(std::min<std::uint64_t>(frames, headFrames_ - pos));
@@ -114,27 +149,8 @@ void WaveDevice::renderSound(float* out, std::size_t frames, bool playing) {
         for (std::size_t i = 0; i < 2 * done; ++i)
             out[i] += from[i];
     }
-    if (done == frames)
-        return;
-    bool wantMore = false;
-    {
-        std::scoped_lock lock(ringMutex_);
-        const std::size_t want = frames - done;
-        const std::size_t take = std::min(want, count_);
-        for (std::size_t f = 0; f < take; ++f) {
-            const std::size_t at = (readAt_ + f) % ringFrames_;
-            out[2 * (done + f)] += ring_[2 * at];
-            out[2 * (done + f) + 1] += ring_[2 * at + 1];
-        }
-        readAt_ = (readAt_ + take) % ringFrames_;
-        count_ -= take;
-        // An underrun plays silence and keeps time: the missing frames are
-        // skipped when they arrive.
-        debt_ += want - take;
-        wantMore = !ended_ && space() >= DECODE_BLOCK;
-    }
-    if (wantMore)
-        wake_.notify_one();
+    if (done < frames)
+        takeFromRing(out + 2 * done, frames - done);
 }
 
 } // namespace platform::mci

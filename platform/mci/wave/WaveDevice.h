@@ -1,14 +1,15 @@
 #pragma once
 // The waveaudio device. The first second stays decoded in memory so that a
 // play from the start sounds at once; the rest is streamed by a decoder
-// thread through a ring, so the audio thread never touches the file.
+// thread through a single-producer, single-consumer ring, so the audio
+// thread never touches the file, never locks and never waits.
 
 #include "platform/mci/Device.h"
 #include "platform/mci/wave/WaveDecoder.h"
 
-#include <condition_variable>
+#include <atomic>
 #include <memory>
-#include <mutex>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -25,24 +26,34 @@ private:
     void decodeLoop();
     // Decoder thread: puts the decoder at output frame.
     void placeDecoder(std::uint64_t frame);
-    std::size_t space() const { return ringFrames_ - count_; }
+    // Audio thread: moves read_ to the stream of the last move once it has
+    // begun; false while it has not.
+    bool followGeneration();
+    // Audio thread: adds what the ring holds for want frames at out.
+    void takeFromRing(float* out, std::size_t want);
 
     std::unique_ptr<WaveDecoder> decoder_;
     std::vector<float> head_;
     std::uint64_t headFrames_ = 0;
 
-    // Shared with the decoder thread, under ringMutex_.
-    std::mutex ringMutex_;
-    std::condition_variable wake_;
+    // The ring. Indices count frames from the start and only grow; a move
+    // starts a new generation, whose frames begin at genStart_.
     std::vector<float> ring_;
     std::size_t ringFrames_ = 0;
-    std::size_t readAt_ = 0;
-    std::size_t count_ = 0;
-    std::uint64_t debt_ = 0;       // frames played as silence in an underrun, skipped on arrival
-    std::uint64_t generation_ = 0; // bumped by every move; stale decoded frames are dropped
-    std::uint64_t ringStart_ = 0;  // output frame the ring's stream begins at
-    bool ended_ = false;           // the decoder has given everything up to the end
-    bool quit_ = false;
+    std::atomic<std::size_t> write_{0};        // decoder thread
+    std::atomic<std::size_t> read_{0};         // audio thread
+    std::atomic<std::uint64_t> wantGen_{0};    // audio thread: bumped by every move
+    std::atomic<std::uint64_t> startFrame_{0}; // audio thread: where the stream of wantGen_ begins
+    std::atomic<std::size_t> genStart_{0};  // decoder thread: ring index of haveGen_'s first frame
+    std::atomic<std::uint64_t> haveGen_{0}; // decoder thread: the generation being written
+    std::atomic<bool> quit_{false};
+    std::atomic<bool> waiting_{false};  // the decoder thread waits for room
+    std::counting_semaphore<> wake_{0}; // for the decoder thread
+
+    // Audio thread only.
+    std::uint64_t readGen_ = 0; // the generation read_ follows
+    std::uint64_t debt_ = 0;    // frames played as silence in an underrun, skipped on arrival
+
     std::thread thread_;
 };
 

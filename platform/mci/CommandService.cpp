@@ -1,4 +1,4 @@
-#include "platform/mci/RealService.h"
+#include "platform/mci/CommandService.h"
 
 #include "platform/mci/SoundService.h"
 
@@ -7,7 +7,7 @@ namespace platform::mci {
 // A function-local static: made on first use, and at exit its destructor
 // closes the output, joins the decoder and loader threads and frees the
 // synthesizer.
-RealService& realService() {
+CommandService& realService() {
     static SoundService service;
     return service;
 }

@@ -1,0 +1,21 @@
+#pragma once
+// What a command-string service does: answer a command text with a code and
+// a reply, and get its slow preparations going ahead of time.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace platform::mci {
+
+class CommandService {
+public:
+    virtual ~CommandService() = default;
+    virtual quint32 send(const QString& command, QString& reply, quint32 replyLength,
+                         quintptr callback) = 0;
+    virtual void warmUp() = 0;
+};
+
+// The one with real sound, for the program; made on first use.
+CommandService& realService();
+
+} // namespace platform::mci

@@ -1,0 +1,41 @@
+#include "platform/mci/output/ClockSink.h"
+
+#include "platform/mci/output/Mixer.h"
+
+#include <chrono>
+
+namespace platform::mci {
+
+bool ClockSink::start(FrameRing& ring) {
+    stop();
+    buffer_.resize(OUTPUT_CHANNELS * OUTPUT_PERIOD);
+    quit_ = false;
+    thread_ = std::thread([this, &ring] { run(ring); });
+    return true;
+}
+
+void ClockSink::stop() {
+    if (!thread_.joinable())
+        return;
+    {
+        std::scoped_lock lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void ClockSink::run(FrameRing& ring) {
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(double(OUTPUT_PERIOD) / SAMPLE_RATE));
+    auto next = Clock::now();
+    std::unique_lock lock(mutex_);
+    while (!quit_) {
+        ring.pop(buffer_.data(), OUTPUT_PERIOD);
+        next += period;
+        wake_.wait_until(lock, next, [this] { return quit_; });
+    }
+}
+
+} // namespace platform::mci

@@ -1,0 +1,30 @@
+#pragma once
+// A silent device that keeps real time: a thread of its own reads one period
+// from the ring every period's time and drops the sound.
+
+#include "platform/mci/output/Sink.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform::mci {
+
+class ClockSink final : public Sink {
+public:
+    ~ClockSink() override { stop(); }
+    bool start(FrameRing& ring) override;
+    void stop() override;
+
+private:
+    void run(FrameRing& ring);
+
+    std::vector<float> buffer_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+} // namespace platform::mci

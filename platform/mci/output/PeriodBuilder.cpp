@@ -1,0 +1,36 @@
+#include "platform/mci/output/PeriodBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::mci {
+
+bool PeriodBuilder::build() {
+    if (taken_) {
+        filled_ = 0;
+        taken_ = false;
+    }
+    while (filled_ < OUTPUT_PERIOD) {
+        const Mixer::Block b =
+            mixer_.render(period_.data() + OUTPUT_CHANNELS * filled_, OUTPUT_PERIOD - filled_);
+        filled_ += b.frames;
+        if (b.ended && filled_ < OUTPUT_PERIOD)
+            return false;
+    }
+    return true;
+}
+
+void PeriodBuilder::finish() {
+    while (!build()) {
+    }
+}
+
+const std::vector<float>& PeriodBuilder::take() {
+    finish();
+    taken_ = true;
+    silent_ =
+        std::all_of(period_.begin(), period_.end(), [](float s) { return std::abs(s) < 1e-6f; });
+    return period_;
+}
+
+} // namespace platform::mci

@@ -1,0 +1,37 @@
+#pragma once
+// Builds the output's periods from the mixer one at a time. A period in
+// which a device reaches its end is cut at that frame; it is finished only
+// when it is needed, so that a restart that arrives in the meantime
+// continues at that very frame.
+
+#include "platform/mci/output/Mixer.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace platform::mci {
+
+class PeriodBuilder {
+public:
+    explicit PeriodBuilder(Mixer& mixer)
+        : mixer_(mixer), period_(OUTPUT_CHANNELS * OUTPUT_PERIOD) {}
+
+    // Renders on until the period is full, or a device has ended inside it
+    // (false: call again once the engine has had its chance to answer).
+    bool build();
+    // Fills what is left of the period, devices standing as they do.
+    void finish();
+    // The full period; the next build() starts a new one.
+    const std::vector<float>& take();
+    // Whether the last period taken was silent throughout.
+    bool silent() const { return silent_; }
+
+private:
+    Mixer& mixer_;
+    std::vector<float> period_;
+    std::size_t filled_ = 0;
+    bool taken_ = false;
+    bool silent_ = true;
+};
+
+} // namespace platform::mci
