@@ -1,4 +1,5 @@
 #include "core/modMain.h"
+#include "forms/modMpris.h"
 #include "platform/forms/App.h"
 #include "platform/mci/mciSendString.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
         platform::warmUpMciService();
     if (!modMain::Main())
         return 0;
+    modMpris::PublishPlayer();
     const int rc = QApplication::exec();
     // Windows unloaded from inside their own handlers go now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,13 +1,18 @@
-# yrne_add_test(NAME name SOURCES ... [LIBS ...] [ENV ...])
+# yrne_add_test(NAME name SOURCES ... [LIBS ...] [ENV ...] [SESSION_BUS])
 # A QtTest executable run by ctest without a display (offscreen platform),
-# with its own settings and runtime folders so tests never touch the user's.
+# with its own settings and runtime folders so tests never touch the user's;
+# SESSION_BUS gives it a private D-Bus session bus of its own.
 function(yrne_add_test)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(T "SESSION_BUS" "NAME" "SOURCES;LIBS;ENV" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
     target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    if(T_SESSION_BUS)
+        add_test(NAME ${T_NAME} COMMAND dbus-run-session -- $<TARGET_FILE:${T_NAME}>)
+    else()
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    endif()
     set(home ${CMAKE_BINARY_DIR}/tests/home/${T_NAME})
     file(MAKE_DIRECTORY ${home}/config ${home}/runtime)
     file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
