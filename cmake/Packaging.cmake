@@ -6,7 +6,7 @@ set(CPACK_PACKAGE_NAME yrne)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "ゆらね developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small Japanese player that loops one MIDI or Wave file")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "ゆらね plays one MIDI file (.mid, .rmi) or one Wave file (.wav) and repeats it\n"
     "from the beginning, without end, until it is stopped. MIDI is synthesised with\n"
     "FluidSynth and a General MIDI SoundFont; sound goes out through SDL2.")
