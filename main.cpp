@@ -4,9 +4,17 @@
 #include "platform/mci/mciSendString.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Qt's own dialogs (the open dialog) in the user's language.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     platform::Application yrne;
     QObject::connect(&yrne, &platform::Application::ended, &app, &QCoreApplication::quit);
     if (!yrne.PrevInstance())

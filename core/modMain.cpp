@@ -4,6 +4,7 @@
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
 #include "forms/frmSplash.h"
+#include "forms/frmSubMain.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/win32/Win32.h"
@@ -13,6 +14,14 @@ namespace {
 
 const QString playingCaption = QStringLiteral("停止(&S)");
 const QString stoppedCaption = QStringLiteral("再生(&S)");
+
+// The strip's play and stop buttons: the one for what can be done now
+// stands in the strip, the other below it.
+void stripButtons(bool playing) {
+    frmSubMain& strip = form<frmSubMain>();
+    strip.cbtPlay[0].setTop(playing ? 600 : 0);
+    strip.cbtPlay[1].setTop(playing ? 0 : 600);
+}
 
 } // namespace
 
@@ -41,8 +50,12 @@ bool Main() {
 }
 
 void StartPlay(const QString& FormTag) {
-    if (FormTag == QLatin1String("Main"))
+    if (FormTag == QLatin1String("Main")) {
         form<frmMain>().cbtStart.setCaption(playingCaption);
+    } else if (FormTag == QLatin1String("SubMain")) {
+        stripButtons(true);
+        form<frmMain>().cbtStart.setCaption(playingCaption);
+    }
     const QString type = platform::FixedField(CurrentFile.right(3), 3).toUpper();
     PlayFlag = -1;
     const QString quoted = QLatin1Char('"') + CurrentFile + QLatin1Char('"');
@@ -61,8 +74,12 @@ void StartPlay(const QString& FormTag) {
 }
 
 void StopPlay(const QString& FormTag) {
-    if (FormTag == QLatin1String("Main"))
+    if (FormTag == QLatin1String("Main")) {
         form<frmMain>().cbtStart.setCaption(stoppedCaption);
+    } else if (FormTag == QLatin1String("SubMain")) {
+        stripButtons(false);
+        form<frmMain>().cbtStart.setCaption(stoppedCaption);
+    }
     const qint16 repeat = 0;
     modMCI::PlayMidi(QString(), repeat);
     modMCI::PlayWave(QString(), repeat);
@@ -81,6 +98,8 @@ void SyncPlayButtons(const QString& FormTag) {
         return;
     if (FormTag == QLatin1String("Main"))
         form<frmMain>().cbtStart.setCaption(PlayFlag == -1 ? playingCaption : stoppedCaption);
+    else if (FormTag == QLatin1String("SubMain"))
+        stripButtons(PlayFlag == -1);
 }
 
 void ShowFileName() {

@@ -2,13 +2,17 @@
 
 #include "core/modMain.h"
 #include "forms/Forms.h"
+#include "forms/frmDIRFile.h"
+#include "forms/frmIndiction.h"
 #include "forms/frmMain.h"
+#include "forms/frmSubMain.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "platform/win32/Win32.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace modFrom {
@@ -27,6 +31,21 @@ float storedSize(const QString& key, int fallback) {
     } catch (const platform::VbError&) {
         return float(fallback);
     }
+}
+
+// A stored truth value; a text that is neither a truth value nor a number
+// counts as false.
+qint16 storedTruth(const QString& section, const QString& key) {
+    try {
+        return platform::CBool(setting(section, key, platform::CStr(false))) ? -1 : 0;
+    } catch (const platform::VbError&) {
+        return 0;
+    }
+}
+
+void removeCloseItem(platform::Form& f) {
+    platform::DeleteMenu(platform::GetSystemMenu(&f, 0), platform::SC_CLOSE,
+                         platform::MF_BYCOMMAND);
 }
 
 float storedPlace(const QString& key) {
@@ -116,8 +135,7 @@ void placeBesideMain(platform::Form& f) {
 
 void InitMainForm() {
     frmMain& f = form<frmMain>();
-    platform::DeleteMenu(platform::GetSystemMenu(&f, 0), platform::SC_CLOSE,
-                         platform::MF_BYCOMMAND);
+    removeCloseItem(f);
     f.setCaption(platform::App().ProductName);
     LoadFormPosition(QStringLiteral("Main"));
     f.cbtOpen.setCaption(QStringLiteral("開く(&O)"));
@@ -135,9 +153,47 @@ void InitMainForm() {
     f.pnlDayTime.setCaption(platform::App().services.now());
 }
 
+void InitSubMainForm() {
+    frmSubMain& f = form<frmSubMain>();
+    removeCloseItem(f);
+    f.setCaption(QStringLiteral("Ico Menu"));
+    LoadFormPosition(QStringLiteral("SubMain"));
+}
+
+void InitDirFileForm() {
+    frmDIRFile& f = form<frmDIRFile>();
+    f.setCaption(QStringLiteral("ﾌｧｲﾙ名を入力してください"));
+    f.cbtCancel.setCaption(QStringLiteral("ｷｬﾝｾﾙ"));
+    f.cbtOpen.setCaption(QStringLiteral("開く"));
+    f.pnlFileName[0].setCaption(QStringLiteral("ﾌｫﾙﾀﾞ"));
+    f.pnlFileName[1].setCaption(QStringLiteral("ﾌｧｲﾙ"));
+    f.pnlFileName[2].setCaption(QStringLiteral("ﾌﾙﾊﾟｽ"));
+    f.chkFullName.setCaption(
+        QStringLiteral("フルパスで指定 (例:\"A:\\Windows\\Media\\Canyon.mid\")"));
+    f.chkFullName.setValue(storedTruth(QStringLiteral("Setup"), QStringLiteral("chkFullName")));
+    const frmMain& main = form<frmMain>();
+    f.txtDIR[0].setText(main.lblDIR.Caption());
+    f.txtDIR[1].setText(main.lblFile.Caption());
+    f.txtDIR[2].setText(f.txtDIR[0].Text() + f.txtDIR[1].Text());
+}
+
+void InitIndictionForm(const QString& FormTag) {
+    frmIndiction& f = form<frmIndiction>();
+    removeCloseItem(f);
+    if (FormTag != QLatin1String("SubMain"))
+        return;
+    f.setCaption(QStringLiteral("現在再生中のファイル"));
+    f.lblFileName.setCaption(modMain::CurrentFile);
+    // As wide as the path, but never wider than the screen can show.
+    f.setWidth(std::min(f.lblFileName.Width() + 320, platform::App().ScreenWidth()));
+    LoadFormPosition(QStringLiteral("Ind"));
+}
+
 void LoadFormPosition(const QString& FormTag) {
     if (FormTag == QLatin1String("Main"))
         PlaceWindow(form<frmMain>(), FormTag);
+    else if (FormTag == QLatin1String("SubMain"))
+        PlaceWindow(form<frmSubMain>(), FormTag);
 }
 
 void PlaceWindow(platform::Form& window, const QString& FormTag) {
@@ -152,16 +208,47 @@ void PlaceWindow(platform::Form& window, const QString& FormTag) {
 void SwitchMiniWindow(const QString& FormTag) {
     if (FormTag != QLatin1String("Main"))
         return;
-    // The mini window that stands in for a minimised main window comes with
-    // its own window; until then the main window's state changes nothing.
+    switch (form<frmMain>().WindowState()) {
+    case platform::vbNormal:
+        // Loads the strip hidden, when it is not open, and so places it.
+        form<frmSubMain>().setWindowState(platform::vbMinimized);
+        Unload<frmSubMain>();
+        break;
+    case platform::vbMinimized: {
+        const bool opening = !isLoaded<frmSubMain>();
+        form<frmSubMain>().Show();
+        // Opened during playback, the strip shows its stop button.
+        if (opening && modMain::PlayFlag == -1)
+            modMain::SyncPlayButtons(QStringLiteral("SubMain"));
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void OpenDirFileForm() {
-    // The folder-and-file dialog comes with its window.
+    form<frmDIRFile>();
+    SetFullNameMode();
+    ShowDirFile();
 }
 
-void ShowIndiction(const QString&) {
-    // The now-playing window comes with its window.
+void SetFullNameMode() {
+    frmDIRFile& f = form<frmDIRFile>();
+    const bool full = f.chkFullName.Value() != 0;
+    f.txtDIR[0].setEnabled(!full);
+    f.txtDIR[1].setEnabled(!full);
+    f.txtDIR[2].setEnabled(full);
+}
+
+void ShowDirFile() {
+    form<frmDIRFile>().Show(platform::vbModal);
+}
+
+void ShowIndiction(const QString& FormTag) {
+    frmIndiction& f = form<frmIndiction>();
+    InitIndictionForm(FormTag);
+    f.Show();
 }
 
 void LoadPlayFile() {

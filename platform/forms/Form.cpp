@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWindow>
 
@@ -65,12 +66,25 @@ void Form::applyGeometry() {
     const QSize client(std::max(1, px.width() - m.left() - m.right()),
                        std::max(1, px.height() - m.top() - m.bottom()));
     applying_ = true;
-    setFixedSize(client);
+    if (borderStyle_ == vbSizable) {
+        setMinimumSize(1, 1);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(client);
+    } else {
+        setFixedSize(client);
+    }
     if (QWindow* w = windowHandle(); w && isVisible())
         w->setFramePosition(px.topLeft());
     else
         move(px.topLeft());
     applying_ = false;
+}
+
+void Form::setCaption(const QString& text) {
+    const bool titled = hasTitleBar();
+    setWindowTitle(text);
+    if (hasTitleBar() != titled)
+        updateFlags();
 }
 
 int Form::WindowState() const {
@@ -170,11 +184,20 @@ void Form::setDesignClientSize(float width, float height) {
     applyGeometry();
 }
 
+// Without a border, or without a system menu, title-bar buttons and caption,
+// a window has no title bar at all.
+bool Form::hasTitleBar() const {
+    return borderStyle_ != vbBSNone &&
+           (controlBox_ || minButton_ || maxButton_ || !windowTitle().isEmpty());
+}
+
 void Form::updateFlags() {
     const bool wasVisible = isVisible();
     Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
-    if (borderStyle_ == vbBSNone || !controlBox_) {
+    if (!hasTitleBar()) {
         f |= Qt::FramelessWindowHint;
+    } else if (!controlBox_) {
+        f |= Qt::WindowTitleHint;
     } else {
         f |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
         if (minButton_)
@@ -214,6 +237,14 @@ void Form::changeEvent(QEvent* event) {
 
 void Form::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // Resized by the user through a sizeable border: the size follows,
+    // measured with the frame the size was applied with.
+    if (borderStyle_ == vbSizable && !applying_ && isVisible()) {
+        const Application& app = App();
+        const QMargins& m = appliedMargins_;
+        twips_.setSize({(width() + m.left() + m.right()) * app.TwipsPerPixelX(),
+                        (height() + m.top() + m.bottom()) * app.TwipsPerPixelY()});
+    }
     if (isVisible() && shownOnce_)
         Form_Resize();
 }
@@ -250,6 +281,15 @@ void Form::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (!event->spontaneous())
         emit hidden();
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && cancelButton_ &&
+        cancelButton_->isVisible() && cancelButton_->isEnabled()) {
+        cancelButton_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent* event) {

@@ -3,7 +3,9 @@
 // for the outer rectangle, a caption, a window state, a mouse pointer, key
 // preview, modal and modeless display, and load/unload/resize/key handlers.
 
+#include <QAbstractButton>
 #include <QMargins>
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
@@ -22,6 +24,7 @@ inline constexpr int vbArrowHourglass = 13;
 
 inline constexpr int vbBSNone = 0;
 inline constexpr int vbFixedSingle = 1;
+inline constexpr int vbSizable = 2;
 inline constexpr int vbFixedDialog = 3;
 
 class Form : public QWidget {
@@ -40,7 +43,7 @@ public:
     void setHeight(float v);
 
     QString Caption() const { return windowTitle(); }
-    void setCaption(const QString& text) { setWindowTitle(text); }
+    void setCaption(const QString& text);
 
     int WindowState() const;
     void setWindowState(int state);
@@ -62,6 +65,8 @@ public:
     void setMaxButton(bool on);
     void setControlBox(bool on);
     void setShowInTaskbar(bool on);
+    // The button that Esc clicks.
+    void setCancelButton(QAbstractButton* button) { cancelButton_ = button; }
     // The client area at design; the outer size follows from the border.
     void setDesignClientSize(float width, float height);
 
@@ -90,6 +95,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class FormRegistry;
@@ -98,9 +104,11 @@ private:
     void applyGeometry();
     void updateFlags();
     QMargins frameMargins() const;
+    bool hasTitleBar() const;
 
     QRectF twips_;
     QMargins appliedMargins_;
+    QPointer<QAbstractButton> cancelButton_;
     int mousePointer_ = vbDefault;
     int borderStyle_ = vbFixedSingle;
     bool minButton_ = true;

@@ -34,9 +34,14 @@ void Label::setAutoSize(bool on) {
     fit();
 }
 
+// Sized to its text, in twips as well, so that a window can be fitted to it.
 void Label::fit() {
-    if (autoSize_)
-        resize(sizeHint());
+    if (!autoSize_)
+        return;
+    const QSize px = sizeHint();
+    const Application& app = App();
+    Move(Left(), Top(), float(px.width() * app.TwipsPerPixelX()),
+         float(px.height() * app.TwipsPerPixelY()));
 }
 
 void Label::setBackColor(const QColor& color) {

@@ -3,6 +3,7 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Form.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace platform {
@@ -34,6 +35,37 @@ int showMessageBox(const MsgBoxCall& call) {
     box.setTextFormat(Qt::PlainText);
     box.exec();
     return 1;
+}
+
+// Qt's own dialog, so that every filter shows its description exactly as
+// the program wrote it (the patterns are Qt's details, hidden). It has no
+// parent window: one that closes while the dialog is up (the strip, when
+// the main window is restored from the task bar) cannot take it along.
+std::optional<OpenFileChoice> showOpenDialog(const OpenFileCall& call) {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(call.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setWindowTitle(QStringLiteral("開く"));
+    if (!call.folder.isEmpty())
+        dialog.setDirectory(call.folder);
+    if (!call.filters.isEmpty()) {
+        dialog.setNameFilters(call.filters);
+        dialog.selectNameFilter(call.filters.value(call.filterIndex, call.filters.front()));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    // With the details hidden, the selected filter reads as its description.
+    const QString selected = dialog.selectedNameFilter();
+    int index = 0;
+    for (int i = 0; i < call.filters.size(); ++i) {
+        const QString& f = call.filters[i];
+        if (f == selected || f.left(f.lastIndexOf(QLatin1Char('('))) == selected)
+            index = i;
+    }
+    return OpenFileChoice{dialog.selectedFiles().front(), index};
 }
 
 // No viewer is installed for the help file yet: say plainly that it cannot
@@ -71,6 +103,7 @@ Services desktopServices() {
     s.msgBox = showMessageBox;
     s.now = SecondClock();
     s.winHelp = noHelpViewer;
+    s.openFile = showOpenDialog;
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -18,6 +19,22 @@ struct MsgBoxCall {
     QString title;
 };
 
+// What the open dialog is shown with. Filters are in Qt's form: the text
+// shown, then the patterns in the last parentheses, separated by blanks.
+struct OpenFileCall {
+    QStringList filters;
+    // The filter selected at first, from 0.
+    int filterIndex = 0;
+    // Where the dialog opens; empty: the current folder.
+    QString folder;
+    bool mustExist = true;
+};
+
+struct OpenFileChoice {
+    QString fileName;
+    int filterIndex = 0;
+};
+
 struct Services {
     // Shows a modal message box; returns the button pressed (1: OK).
     std::function<int(const MsgBoxCall&)> msgBox;
@@ -26,6 +43,8 @@ struct Services {
     // Opens the help viewer on a help file; returns non-zero on success.
     std::function<int(Form* owner, const QString& helpFile, quint32 command, quintptr data)>
         winHelp;
+    // Shows the modal open-file dialog; empty when the user cancels.
+    std::function<std::optional<OpenFileChoice>(const OpenFileCall&)> openFile;
     // Screen measures; unset means those of the real primary screen.
     std::optional<double> dpi;
     std::optional<QSize> screenPixels;

@@ -21,6 +21,21 @@ float CSng(const QString& text) {
     return float(v);
 }
 
+bool CBool(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    double v = QLocale().toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
+    if (!ok || std::isnan(v))
+        throw VbError(vbErrTypeMismatch);
+    return v != 0;
+}
+
 QString CStr(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }

@@ -12,6 +12,10 @@ namespace platform {
 // for a number outside single precision.
 float CSng(const QString& text);
 
+// A text as a truth value: "True" or "False" in any letter case, or a
+// number, true when it is not 0. Throws VbError 13 for any other text.
+bool CBool(const QString& text);
+
 // The text of a truth value ("True" / "False").
 QString CStr(bool value);
 

@@ -66,6 +66,10 @@ private slots:
     void closeRefusedWithoutCloseItem();
     void windowStateRaisesResize();
     void programEndsWhenLastWindowUnloaded();
+    void titleBar_data();
+    void titleBar();
+    void escClicksTheCancelButton();
+    void sizeableBorderFollowsTheUser();
 
 private:
     Counts counts;
@@ -236,6 +240,84 @@ void tst_forms::programEndsWhenLastWindowUnloaded() {
     QCOMPARE(t.ended, 0);
     Unload<frmOther>();
     QTRY_COMPARE(t.ended, 1);
+}
+
+void tst_forms::titleBar_data() {
+    QTest::addColumn<int>("border");
+    QTest::addColumn<bool>("controlBox");
+    QTest::addColumn<bool>("buttons"); // minimise and maximise
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("titled");
+    QTest::addColumn<bool>("systemMenu");
+    QTest::newRow("plain window") << platform::vbFixedSingle << true << true << "ゆらね" << true
+                                  << true;
+    QTest::newRow("no system menu, a caption")
+        << platform::vbFixedSingle << false << false << "ﾌｧｲﾙ名を入力してください" << true << false;
+    QTest::newRow("no system menu, no caption, no buttons")
+        << platform::vbFixedDialog << false << false << "" << false << false;
+    QTest::newRow("no system menu, buttons only")
+        << platform::vbFixedSingle << false << true << "" << true << false;
+    QTest::newRow("no border") << platform::vbBSNone << true << true << "Main" << false << false;
+}
+
+void tst_forms::titleBar() {
+    QFETCH(int, border);
+    QFETCH(bool, controlBox);
+    QFETCH(bool, buttons);
+    QFETCH(QString, caption);
+    QFETCH(bool, titled);
+    QFETCH(bool, systemMenu);
+    TestApp t;
+    frmProbe& f = form<frmProbe>();
+    f.setBorderStyle(border);
+    f.setControlBox(controlBox);
+    f.setMinButton(buttons);
+    f.setMaxButton(buttons);
+    f.setCaption(caption);
+    f.Show();
+    QCOMPARE(!(f.windowFlags() & Qt::FramelessWindowHint), titled);
+    QCOMPARE(bool(f.windowFlags() & Qt::WindowSystemMenuHint), systemMenu);
+    QCOMPARE(bool(f.windowFlags() & Qt::WindowCloseButtonHint), systemMenu);
+    QVERIFY(f.isVisible());
+    if (caption.isEmpty() && !titled) { // a caption given later brings the title bar
+        f.setBorderStyle(platform::vbFixedSingle);
+        f.setCaption(QStringLiteral("later"));
+        QVERIFY(!(f.windowFlags() & Qt::FramelessWindowHint));
+        QVERIFY(f.isVisible());
+    }
+}
+
+void tst_forms::escClicksTheCancelButton() {
+    TestApp t;
+    frmProbe& f = form<frmProbe>();
+    platform::CommandButton cancel(&f);
+    int clicks = 0;
+    connect(&cancel, &QPushButton::clicked, [&] { ++clicks; });
+    f.Show();
+    f.edit.setFocus();
+    QTest::keyClick(&f.edit, Qt::Key_Escape);
+    QCOMPARE(clicks, 0); // no cancel button yet
+    f.setCancelButton(&cancel);
+    QTest::keyClick(&f.edit, Qt::Key_Escape);
+    QCOMPARE(clicks, 1);
+    QTest::keyClick(&f.edit, Qt::Key_Escape, Qt::ShiftModifier);
+    cancel.setEnabled(false);
+    QTest::keyClick(&f.edit, Qt::Key_Escape);
+    QCOMPARE(clicks, 1);
+}
+
+void tst_forms::sizeableBorderFollowsTheUser() {
+    TestApp t;
+    frmProbe& f = form<frmProbe>();
+    f.setBorderStyle(platform::vbSizable);
+    f.setWidth(3000);
+    f.Show();
+    QCOMPARE(f.width(), 200);
+    f.resize(300, f.height()); // as the window manager does for the user
+    QCOMPARE(f.Width(), 4500.f);
+    f.setWidth(1500);
+    QCOMPARE(f.frameGeometry().width(), 100); // the outer size, frame included
+    QVERIFY(f.maximumWidth() > 1000);
 }
 
 QTEST_MAIN(tst_forms)

@@ -47,6 +47,10 @@ TestApp::TestApp(double dpi, QSize screen) {
         helps << HelpCall{owner, file, command, data};
         return 1;
     };
+    s.openFile = [this](const platform::OpenFileCall& call) {
+        opens << call;
+        return onOpen ? onOpen(call) : std::nullopt;
+    };
     s.dpi = dpi;
     s.screenPixels = screen;
     app_ = std::make_unique<platform::Application>(std::move(s));

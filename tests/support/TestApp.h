@@ -1,6 +1,7 @@
 #pragma once
-// A fresh application object for one test: recorded message boxes and help
-// calls, a fixed clock, a 800 x 600 screen at 96 DPI, cleared player state.
+// A fresh application object for one test: recorded message boxes, open
+// dialogs and help calls, a fixed clock, a 800 x 600 screen at 96 DPI,
+// cleared player state.
 
 #include "platform/forms/App.h"
 
@@ -24,6 +25,9 @@ public:
     QList<HelpCall> helps;
     // Runs while a message box is "open", e.g. to act as the user would.
     std::function<void(const platform::MsgBoxCall&)> onBox;
+    // The open dialogs shown, and the user's answer to each (unset: cancel).
+    QList<platform::OpenFileCall> opens;
+    std::function<std::optional<platform::OpenFileChoice>(const platform::OpenFileCall&)> onOpen;
     int ended = 0;
     QDateTime now{QDate(1997, 9, 24), QTime(0, 41, 37)};
 

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The small windows on a real X display with a window manager, as a person
+# sees them: M minimises to the "Ico Menu" strip, one row of six picture
+# buttons; the strip's F shows the path window; its M brings the main window
+# back; D and F open the folder-and-file dialog, Esc closes it.
+# usage: small_windows.sh YRNE_EXECUTABLE OUTPUT_DIR   (run inside xvfb-run)
+set -euo pipefail
+yrne=$1
+out=$2
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=dummy
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+fail() { echo "FAIL: $*"; cat "$work"/*.log; xwininfo -root -tree | grep \" | head; exit 1; }
+
+openbox >/dev/null 2>&1 &
+for _ in $(seq 100); do
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id #"* ]] && break
+    sleep 0.1
+done
+
+waitFor() {
+    timeout 20 bash -c "until w=\$(xdotool search --all --onlyvisible --pid $pid --name '^$1\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w"
+}
+waitGone() {
+    timeout 10 bash -c "while xdotool search --all --onlyvisible --pid $pid --name '^$1\$' >/dev/null 2>&1; do sleep 0.1; done"
+}
+press() { xdotool windowactivate --sync "$1" key "$2" 2>/dev/null || xdotool key "$2"; }
+# Outer size of a framed window: "width height".
+outer() {
+    local fl fr ft fb cw ch
+    read -r fl fr ft fb < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    eval "$(xwininfo -id "$1" | awk '/^  Width/{print "cw="$2} /^  Height/{print "ch="$2}')"
+    echo $((cw + fl + fr)) $((ch + ft + fb)) "$ch"
+}
+
+"$yrne" >"$work/yrne.log" 2>&1 &
+pid=$!
+main=$(waitFor 'ゆらね') || fail "the main window did not appear"
+sleep 1
+
+press "$main" m
+strip=$(waitFor 'Ico Menu') || fail "M did not open the Ico Menu strip"
+sleep 1
+read -r w h client < <(outer "$strip")
+echo "Ico Menu outer ${w}x${h}, client height $client"
+[ "$w" -eq 148 ] && [ "$h" -eq 48 ] || fail "Ico Menu is ${w}x${h}, expected 148x48 (2220 x 720 twips)"
+# The row is 22 px high; the hidden button stands 40 px down (600 twips).
+[ "$client" -lt 40 ] || fail "the client area is $client px high: the hidden button shows"
+import -window root "$out/ico-menu.png"
+import -window "$strip" "$work/strip.png"
+colours=$(convert "$work/strip.png" -unique-colors txt:- | tr 'a-f' 'A-F')
+for c in '#0000FF' '#FFFF00' '#008000'; do
+    grep -q "$c" <<<"$colours" || fail "the strip does not show its pictures (no $c)"
+done
+xprop -id "$main" WM_STATE | grep -q Iconic || fail "the main window is not minimised beside the strip"
+
+press "$strip" f
+path=$(waitFor '現在再生中のファイル') || fail "the strip's F did not show the path window"
+sleep 1
+import -window root "$out/now-playing.png"
+
+press "$strip" m
+waitGone 'Ico Menu' || fail "the strip's M did not close it"
+waitGone '現在再生中のファイル' || fail "the strip's M did not close the path window"
+main=$(waitFor 'ゆらね') || fail "the strip's M did not bring the main window back"
+sleep 1
+
+for key in d f; do
+    press "$main" "$key"
+    dialog=$(waitFor 'ﾌｧｲﾙ名を入力してください') || fail "$key did not open the folder-and-file dialog"
+    sleep 1
+    import -window root "$out/dir-file-$key.png"
+    press "$dialog" Escape
+    waitGone 'ﾌｧｲﾙ名を入力してください' || fail "Esc did not close the folder-and-file dialog"
+done
+
+press "$main" x
+timeout 10 tail --pid="$pid" -f /dev/null || fail "the program did not end on X"
+echo "PASS: Ico Menu strip, path window, folder-and-file dialog"
