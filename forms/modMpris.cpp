@@ -4,6 +4,7 @@
 #include "core/modMain.h"
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
+#include "forms/frmSubMain.h"
 #include "platform/mpris/MprisPlayer.h"
 
 #include <QApplication>
@@ -12,9 +13,10 @@
 namespace modMpris {
 namespace {
 
-// The window whose tag the desktop's commands carry.
+// The window whose tag the desktop's commands carry: the strip while it
+// stands in for the main window, so that its buttons show the state.
 QString commandTag() {
-    return QStringLiteral("Main");
+    return isLoaded<frmSubMain>() ? QStringLiteral("SubMain") : QStringLiteral("Main");
 }
 
 // A modal window or message box waits for the user's answer, and once exit
@@ -41,11 +43,14 @@ void raiseWindow() {
     if (commandsHeld() || !isLoaded<frmMain>())
         return;
     frmMain& main = form<frmMain>();
-    // Minimised, the main window stays so; hidden, it is the setup dialog's
-    // to show again.
-    if (main.WindowState() == platform::vbMinimized || main.isHidden())
-        return;
-    bringUp(main);
+    // Minimised, the strip stands in for it; hidden, it is the setup
+    // dialog's to show again.
+    if (main.WindowState() == platform::vbMinimized) {
+        if (isLoaded<frmSubMain>())
+            bringUp(form<frmSubMain>());
+    } else if (!main.isHidden()) {
+        bringUp(main);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/modMain.h"
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
+#include "forms/frmSubMain.h"
 #include "forms/modMpris.h"
 #include "platform/mpris/MprisPlayer.h"
 #include "support/ScriptedMci.h"
@@ -143,12 +144,13 @@ private slots:
     void fromStoppedNothingToDo();
     void fromPlaying_data();
     void fromPlaying();
+    void withTheStripOpenCommandsCarryItsTag();
     void modalWindowHoldsTheCommands();
     void afterExitNothingLoadsAgain();
     void fileChangeIsAnnounced();
     void raiseBringsUpTheShownMainWindow();
-    void raiseLeavesAHiddenOrMinimisedMainWindow_data();
-    void raiseLeavesAHiddenOrMinimisedMainWindow();
+    void raiseBringsUpTheStripOfAMinimisedMainWindow();
+    void raiseLeavesAMainWindowTheSetupDialogHides();
     void noBusOrNameTakenPublishesNothing();
 };
 
@@ -313,6 +315,29 @@ void tst_mpris::fromPlaying() {
     QCOMPARE(mci->commands.filter(QStringLiteral("open ")).size(), 1);
 }
 
+void tst_mpris::withTheStripOpenCommandsCarryItsTag() {
+    modInKey::CmdMini(QStringLiteral("Main"));
+    frmSubMain& strip = form<frmSubMain>();
+    const auto tops = [&] { return QPair(strip.cbtPlay[0].Top(), strip.cbtPlay[1].Top()); };
+    QPair<float, float> topsWhilePlaying;
+    mci->onStatus = [&](int n) {
+        if (n != 1)
+            return;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                topsWhilePlaying = tops();
+                answer(send(playerInterface, QStringLiteral("Stop")));
+            },
+            Qt::QueuedConnection);
+    };
+    answer(send(playerInterface, QStringLiteral("PlayPause")));
+    QTRY_COMPARE(topsWhilePlaying, QPair(600.0f, 0.0f));
+    QTRY_COMPARE(PlayFlag, qint16(0));
+    QCOMPARE(tops(), QPair(0.0f, 600.0f));
+    QCOMPARE(form<frmMain>().WindowState(), platform::vbMinimized);
+}
+
 void tst_mpris::modalWindowHoldsTheCommands() {
     QDialog box;
     box.setWindowModality(Qt::ApplicationModal);
@@ -362,23 +387,24 @@ void tst_mpris::raiseBringsUpTheShownMainWindow() {
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form<frmMain>()));
 }
 
-void tst_mpris::raiseLeavesAHiddenOrMinimisedMainWindow_data() {
-    QTest::addColumn<bool>("minimise");
-    QTest::newRow("hidden by the setup dialog") << false;
-    QTest::newRow("minimised") << true;
+void tst_mpris::raiseBringsUpTheStripOfAMinimisedMainWindow() {
+    modInKey::CmdMini(QStringLiteral("Main"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
+    answer(send(rootInterface, QStringLiteral("Raise")));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form<frmSubMain>()));
+    QCOMPARE(form<frmMain>().WindowState(), platform::vbMinimized);
 }
 
-void tst_mpris::raiseLeavesAHiddenOrMinimisedMainWindow() {
-    QFETCH(bool, minimise);
+void tst_mpris::raiseLeavesAMainWindowTheSetupDialogHides() {
     frmMain& main = form<frmMain>();
-    if (minimise)
-        main.setWindowState(platform::vbMinimized);
-    else
-        main.Hide();
+    main.Hide();
     answer(send(rootInterface, QStringLiteral("Raise")));
     settle();
-    QCOMPARE(main.isVisible(), minimise);
-    QCOMPARE(main.WindowState(), minimise ? platform::vbMinimized : platform::vbNormal);
+    QVERIFY(main.isHidden());
+    QVERIFY(!isLoaded<frmSubMain>());
 }
 
 void tst_mpris::noBusOrNameTakenPublishesNothing() {
