@@ -6,6 +6,7 @@
 #include "forms/frmIndiction.h"
 #include "forms/frmMain.h"
 #include "forms/frmOpen.h"
+#include "forms/frmSetup.h"
 #include "forms/frmSubMain.h"
 #include "forms/modFrom.h"
 #include "platform/forms/MsgBox.h"
@@ -75,6 +76,7 @@ void CmdExit() {
     modMain::StopPlay(QString());
     modMain::QuitFlag = -1;
     Unload<frmMain>();
+    Unload<frmSetup>();
     Unload<frmSubMain>();
     Unload<frmDIRFile>();
     Unload<frmOpen>();
@@ -112,7 +114,9 @@ void CmdList() {
 }
 
 void CmdSetup() {
-    // The setup dialog comes with its window.
+    form<frmSetup>();
+    form<frmMain>().Hide();
+    form<frmSetup>().Show(platform::vbModeless);
 }
 
 void CmdAbout() {

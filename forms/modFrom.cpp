@@ -5,11 +5,11 @@
 #include "forms/frmDIRFile.h"
 #include "forms/frmIndiction.h"
 #include "forms/frmMain.h"
+#include "forms/frmSetup.h"
 #include "forms/frmSubMain.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/VbError.h"
-#include "platform/settings/Settings.h"
 #include "platform/win32/Win32.h"
 
 #include <algorithm>
@@ -19,15 +19,18 @@ namespace modFrom {
 namespace {
 
 QString setting(const QString& section, const QString& key, const QString& fallback = {}) {
-    return platform::GetSetting(platform::App().Title, section, key, fallback);
+    return platform::App().Settings.value(section, key, fallback);
 }
 
-// A stored size that is no usable number gives way to the default.
-float storedSize(const QString& key, int fallback) {
+// A stored size that is no number, or one the window cannot take (more than
+// the screen can show, or too little for its title bar), gives way to the
+// default: a mistyped setting must neither take the machine's memory nor
+// leave a window that cannot be seen.
+float storedSize(const QString& key, int fallback, double least, double most) {
     try {
         const float v =
             platform::CSng(setting(QStringLiteral("Position"), key, QString::number(fallback)));
-        return v > 0 ? v : float(fallback);
+        return v >= least && v <= most ? v : float(fallback);
     } catch (const platform::VbError&) {
         return float(fallback);
     }
@@ -100,12 +103,24 @@ const Placement* placementOf(const QString& FormTag) {
     return nullptr;
 }
 
+// A place where the window's title bar is not wholly on the screen, such as
+// one stored for a monitor no longer attached, gives way to the nearest
+// place where the whole window is, without a message: a window off the
+// screen could not even be closed.
+void keepOnScreen(platform::Form& f) {
+    const platform::Application& app = platform::App();
+    const float sw = app.ScreenWidth(), sh = app.ScreenHeight();
+    if (f.Left() >= 0 && f.Top() >= 0 && f.Left() + f.Width() <= sw &&
+        f.Top() + f.titleBarHeight() <= sh)
+        return;
+    f.setLeft(std::clamp(f.Left(), 0.f, std::max(0.f, sw - f.Width())));
+    f.setTop(std::clamp(f.Top(), 0.f, std::max(0.f, sh - f.Height())));
+}
+
 // Left and Top are trapped one by one: a missing or non-numeric place is
 // recovered and the next step runs; any other failure is reported and ends
 // the placement.
-void place(platform::Form& f, const Placement& p) {
-    f.setWidth(storedSize(p.widthKey, p.widthDefault));
-    f.setHeight(storedSize(p.heightKey, p.heightDefault));
+void placeLeftTop(platform::Form& f, const Placement& p) {
     const std::pair<QString, void (platform::Form::*)(float)> steps[] = {
         {p.leftKey, &platform::Form::setLeft}, {p.topKey, &platform::Form::setTop}};
     for (const auto& [key, set] : steps) {
@@ -121,6 +136,15 @@ void place(platform::Form& f, const Placement& p) {
                 centre(f);
         }
     }
+}
+
+void place(platform::Form& f, const Placement& p) {
+    const platform::Application& app = platform::App();
+    const QSizeF least = f.minimumFramedSize();
+    f.setWidth(storedSize(p.widthKey, p.widthDefault, least.width(), app.ScreenWidth()));
+    f.setHeight(storedSize(p.heightKey, p.heightDefault, least.height(), app.ScreenHeight()));
+    placeLeftTop(f, p);
+    keepOnScreen(f);
 }
 
 // The setup dialog's first place: its right and bottom edges on the main
@@ -151,6 +175,43 @@ void InitMainForm() {
     f.pnlFileName.setCaption(QStringLiteral("ﾌｧｲﾙ"));
     f.pnlTimeName.setCaption(QStringLiteral("時間"));
     f.pnlDayTime.setCaption(platform::App().services.now());
+}
+
+void InitSetupForm() {
+    frmSetup& f = form<frmSetup>();
+    removeCloseItem(f);
+    f.setCaption(platform::App().Title + QStringLiteral("の設定"));
+    LoadFormPosition(QStringLiteral("Setup"));
+    f.cbbxFile.AddItem(modMain::CurrentFile);
+    f.cbbxFile.setText(f.cbbxFile.List(0));
+    f.lblMIDI.setCaption(QStringLiteral("MIDI 出力 ﾃﾞﾊﾞｲｽ"));
+    f.lblWave.setCaption(QStringLiteral("Wave 出力 ﾃﾞﾊﾞｲｽ"));
+    f.cbbxMIDI.AddItem(QStringLiteral("MIDI Mapper"));
+    f.cbbxWave.AddItem(QStringLiteral("Wave Mapper"));
+    f.cbbxMIDI.setText(f.cbbxMIDI.List(0));
+    f.cbbxWave.setText(f.cbbxWave.List(0));
+    f.chkPlay.setCaption(QStringLiteral("連続で再生する"));
+    f.chkSubMain.setCaption(QStringLiteral("\"Ico Menu\"を使う"));
+    f.lblFileName.setCaption(QStringLiteral("ﾌｧｲﾙ名"));
+    f.cbtFileName[0].setCaption(QStringLiteral("標準(&N)"));
+    f.cbtFileName[1].setCaption(QStringLiteral("削除(&D)"));
+    f.cbtFileName[2].setCaption(QStringLiteral("追加(&O)"));
+    f.frInd.setCaption(QStringLiteral("再生ﾌｧｲﾙの表示方法"));
+    f.opInd[0].setCaption(QStringLiteral("一定の時間だけ表示"));
+    f.opInd[1].setCaption(QStringLiteral("ずっと表示しておく"));
+    f.lblInd.setCaption(QStringLiteral("表示時間(s)"));
+    f.cbtTest.setCaption(QStringLiteral("テスト(&T)"));
+    f.cbtReturn.setCaption(QStringLiteral("標準値(&R)"));
+    f.frDiskPlay.setCaption(QStringLiteral("画面の表示位置の保存"));
+    f.chkMain.setCaption(QStringLiteral("メインの画面…………保存する"));
+    f.chkMini.setCaption(QStringLiteral("\"ico menu\"の画面……保存する"));
+    f.chkSetup.setCaption(QStringLiteral("設定の画面……………保存する"));
+}
+
+void CloseSetupForm() {
+    Unload<frmSetup>();
+    Unload<frmIndiction>();
+    form<frmMain>().Show();
 }
 
 void InitSubMainForm() {
@@ -194,6 +255,8 @@ void LoadFormPosition(const QString& FormTag) {
         PlaceWindow(form<frmMain>(), FormTag);
     else if (FormTag == QLatin1String("SubMain"))
         PlaceWindow(form<frmSubMain>(), FormTag);
+    else if (FormTag == QLatin1String("Setup"))
+        PlaceWindow(form<frmSetup>(), FormTag);
 }
 
 void PlaceWindow(platform::Form& window, const QString& FormTag) {

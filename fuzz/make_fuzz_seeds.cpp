@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <sndfile.h>
 
@@ -64,6 +65,21 @@ int main(int argc, char** argv) {
         ok &= put(loaders, QString("wave%1.wav").arg(n++), tagged(1, fixtures::readBytes(scratch)));
     }
     QFile::remove(scratch);
+
+    // The shipped store and help file, and a store with every kind of value.
+    const QString stores = root + "/fuzz_texts";
+    ok &= QDir().mkpath(stores);
+    for (const char* shipped :
+         {"/resources/xdg/YRNE/HKEY_LOCAL_MACHINE.ini", "/resources/help/YRNE.HLP"}) {
+        const QString from = QStringLiteral(YRNE_SOURCE_DIR) + QLatin1String(shipped);
+        QFile::remove(stores + "/" + QFileInfo(from).fileName());
+        ok &= QFile::copy(from, stores + "/" + QFileInfo(from).fileName());
+    }
+    const QByteArray store = "[SOFTWARE\\Test]\nA=sz:x y\nB=dword:0x1F\nC=hex:41,00\n"
+                             "D=hex(1):41,42,00\n[SOFTWARE\\Test\\Sub]\nE=sz:\n";
+    ok &= put(stores, "kinds.ini", fixtures::Bytes(store.begin(), store.end()));
+    const QByteArray request = "topics /a%20b/YRNE.HLP";
+    ok &= put(stores, "request", fixtures::Bytes(request.begin(), request.end()));
     if (!ok)
         std::fprintf(stderr, "make_fuzz_seeds: could not write the seeds\n");
     return ok ? 0 : 1;

@@ -5,6 +5,7 @@
 
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/Services.h"
+#include "platform/settings/Settings.h"
 #include "platform/win32/InstanceLock.h"
 
 #include <QObject>
@@ -35,6 +36,8 @@ public:
 
     Services services;
     FormRegistry Forms;
+    // The settings store, read once for the whole run.
+    SettingsStore Settings{settingsFile(Title)};
 
     // Twips per pixel and the screen's size in twips.
     double TwipsPerPixelX() const;

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// A push button; "&" in its caption marks the access key.
+// A push button; "&" in its caption marks the access key. Enter, as Space,
+// clicks the button that has the focus.
 class CommandButton : public Control<QPushButton> {
     Q_OBJECT
 public:
@@ -14,6 +15,9 @@ public:
 
     QString Caption() const { return text(); }
     void setCaption(const QString& caption) { setText(caption); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace platform

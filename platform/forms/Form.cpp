@@ -7,21 +7,30 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QRegion>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
 
-// The classic frame that design sizes are measured with: a 3-pixel border
-// all round and a 19-pixel caption.
-constexpr int designBorderPx = 3;
-constexpr int designCaptionPx = 19;
+// The classic frame that design sizes are measured with: at 96 DPI a
+// 3-pixel border all round and a 19-pixel caption. It grows with the DPI,
+// so in twips it stays the same.
+constexpr double designBorderTwips = 45;
+constexpr double designCaptionTwips = 285;
+// The narrowest window that still shows its icon, some of its caption and
+// its boxes: 112 pixels at 96 DPI, as the classic desktop allowed.
+constexpr double minimumFramedWidthTwips = 1680;
 
 } // namespace
 
 Form::Form() : QWidget(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
+    beyondDesign_.setAutoFillBackground(true);
+    beyondDesign_.hide();
     updateFlags();
 }
 
@@ -47,8 +56,12 @@ void Form::setHeight(float v) {
     applyGeometry();
 }
 
+bool Form::framed() const {
+    return !(windowFlags() & Qt::FramelessWindowHint);
+}
+
 QMargins Form::frameMargins() const {
-    if (windowFlags() & Qt::FramelessWindowHint)
+    if (!framed())
         return {};
     if (const QWindow* w = windowHandle(); w && isVisible()) {
         const QMargins m = w->frameMargins();
@@ -78,6 +91,40 @@ void Form::applyGeometry() {
     else
         move(px.topLeft());
     applying_ = false;
+    coverBeyondDesign();
+}
+
+QSizeF Form::minimumFramedSize() const {
+    const Application& app = App();
+    if (!framed())
+        return {app.TwipsPerPixelX(), app.TwipsPerPixelY()};
+    return {minimumFramedWidthTwips, 2 * designBorderTwips + designCaptionTwips};
+}
+
+float Form::titleBarHeight() const {
+    return framed() ? float(designBorderTwips + designCaptionTwips) : 0.f;
+}
+
+QSize Form::shownClientSize() const {
+    const Application& app = App();
+    const double bx = framed() ? 2 * designBorderTwips : 0;
+    const double by = framed() ? 2 * designBorderTwips + designCaptionTwips : 0;
+    const QRect px = twipsToPixels(
+        QRectF(0, 0, std::max(0.0, twips_.width() - bx), std::max(0.0, twips_.height() - by)),
+        app.TwipsPerPixelX(), app.TwipsPerPixelY());
+    return px.size();
+}
+
+void Form::coverBeyondDesign() {
+    const QRegion beyond = QRegion(rect()) - QRegion(QRect(QPoint(0, 0), shownClientSize()));
+    if (beyond.isEmpty()) {
+        beyondDesign_.hide();
+        return;
+    }
+    beyondDesign_.setGeometry(rect());
+    beyondDesign_.setMask(beyond);
+    beyondDesign_.raise();
+    beyondDesign_.show();
 }
 
 void Form::setCaption(const QString& text) {
@@ -176,11 +223,9 @@ void Form::removeCloseItem() {
 }
 
 void Form::setDesignClientSize(float width, float height) {
-    const Application& app = App();
-    const bool framed = !(windowFlags() & Qt::FramelessWindowHint);
-    const double bx = framed ? 2 * designBorderPx * app.TwipsPerPixelX() : 0;
-    const double by = framed ? 2 * designBorderPx + designCaptionPx : 0;
-    twips_.setSize({width + bx, height + by * app.TwipsPerPixelY()});
+    const double bx = framed() ? 2 * designBorderTwips : 0;
+    const double by = framed() ? 2 * designBorderTwips + designCaptionTwips : 0;
+    twips_.setSize({width + bx, height + by});
     applyGeometry();
 }
 
@@ -204,7 +249,10 @@ void Form::updateFlags() {
             f |= Qt::WindowMinimizeButtonHint;
         if (maxButton_)
             f |= Qt::WindowMaximizeButtonHint;
-        if (!closeRemoved_)
+        // A window manager told of no title-bar button at all offers every
+        // one; a window without minimise and maximise keeps its close
+        // button then, which does nothing once Close is removed.
+        if (!closeRemoved_ || !(minButton_ || maxButton_))
             f |= Qt::WindowCloseButtonHint;
     }
     if (!showInTaskbar_)
@@ -245,6 +293,7 @@ void Form::resizeEvent(QResizeEvent* event) {
         twips_.setSize({(width() + m.left() + m.right()) * app.TwipsPerPixelX(),
                         (height() + m.top() + m.bottom()) * app.TwipsPerPixelY()});
     }
+    coverBeyondDesign();
     if (isVisible() && shownOnce_)
         Form_Resize();
 }
@@ -271,6 +320,8 @@ void Form::moveEvent(QMoveEvent* event) {
 
 void Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Above every control, also those made after the window itself.
+    coverBeyondDesign();
     if (event->spontaneous() || shownOnce_)
         return;
     shownOnce_ = true;

@@ -70,6 +70,16 @@ public:
     // The client area at design; the outer size follows from the border.
     void setDesignClientSize(float width, float height);
 
+    // The least outer size that shows the whole title bar with its boxes,
+    // and the height of the title bar with the frame above it, in twips.
+    QSizeF minimumFramedSize() const;
+    float titleBarHeight() const;
+    // The part of the client area that the window shows, in pixels: its
+    // outer size less the frame its sizes were designed with. Anything the
+    // window holds beyond it is covered, whatever frame the window manager
+    // draws.
+    QSize shownClientSize() const;
+
     // Removes the Close item: no close button, and a close request from the
     // window manager is refused.
     void removeCloseItem();
@@ -105,10 +115,13 @@ private:
     void updateFlags();
     QMargins frameMargins() const;
     bool hasTitleBar() const;
+    bool framed() const;
+    void coverBeyondDesign();
 
     QRectF twips_;
     QMargins appliedMargins_;
     QPointer<QAbstractButton> cancelButton_;
+    QWidget beyondDesign_{this};
     int mousePointer_ = vbDefault;
     int borderStyle_ = vbFixedSingle;
     bool minButton_ = true;

@@ -4,6 +4,10 @@ namespace platform {
 
 Label::Label(QWidget* container) : Control<QLabel>(container) {
     setTextFormat(Qt::PlainText);
+    // The text starts at the inner edge of the border, as a label's always
+    // has: a framed QLabel would indent it by half an "x" on the aligned
+    // sides, the top among them, and cut the lower strokes off.
+    setIndent(0);
     setAlignment(vbLeftJustify);
     setAutoFillBackground(true);
 }
@@ -40,8 +44,10 @@ void Label::fit() {
         return;
     const QSize px = sizeHint();
     const Application& app = App();
-    Move(Left(), Top(), float(px.width() * app.TwipsPerPixelX()),
-         float(px.height() * app.TwipsPerPixelY()));
+    const float width = float(px.width() * app.TwipsPerPixelX());
+    // A right-justified label grows to its left: its right edge stays.
+    const float left = alignment() & Qt::AlignRight ? Left() + Width() - width : Left();
+    Move(left, Top(), width, float(px.height() * app.TwipsPerPixelY()));
 }
 
 void Label::setBackColor(const QColor& color) {

@@ -1,7 +1,6 @@
 #include "platform/forms/Services.h"
 
-#include "platform/forms/App.h"
-#include "platform/forms/Form.h"
+#include "platform/help/HelpLauncher.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -68,15 +67,6 @@ std::optional<OpenFileChoice> showOpenDialog(const OpenFileCall& call) {
     return OpenFileChoice{dialog.selectedFiles().front(), index};
 }
 
-// No viewer is installed for the help file yet: say plainly that it cannot
-// be opened, as a help system does for a file it cannot find.
-int noHelpViewer(Form*, const QString& helpFile, quint32, quintptr) {
-    MsgBoxCall call{QStringLiteral("ヘルプ ファイル %1 を開けません。").arg(helpFile), 48,
-                    App().Title};
-    App().services.msgBox(call);
-    return 0;
-}
-
 // The local time, to the second. Turning the system clock into local time
 // looks up the time zone on every call, and the main window's clock asks a
 // thousand times a second; within one second the answer is the same.
@@ -102,7 +92,7 @@ Services desktopServices() {
     Services s;
     s.msgBox = showMessageBox;
     s.now = SecondClock();
-    s.winHelp = noHelpViewer;
+    s.winHelp = HelpLauncher{};
     s.openFile = showOpenDialog;
     return s;
 }

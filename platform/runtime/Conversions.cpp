@@ -8,16 +8,42 @@
 
 namespace platform {
 
+namespace {
+
+// A number written out in digits: besides them only signs, an exponent mark
+// and decimal and group separators, of the C form or the user's locale.
+// Words that a conversion routine may also read, "nan" or "inf", are not.
+bool isNumeral(const QString& text) {
+    const QLocale locale;
+    const QString marks = QStringLiteral("+-eE.,") + locale.decimalPoint() +
+                          locale.groupSeparator() + locale.negativeSign() + locale.positiveSign() +
+                          locale.exponential();
+    bool digit = false;
+    for (QChar c : text) {
+        if (c.isDigit())
+            digit = true;
+        else if (!marks.contains(c))
+            return false;
+    }
+    return digit;
+}
+
+} // namespace
+
 float CSng(const QString& text) {
     const QString t = text.trimmed();
+    if (!isNumeral(t))
+        throw VbError(vbErrTypeMismatch);
     bool ok = false;
     double v = QLocale().toDouble(t, &ok);
     if (!ok)
         v = QLocale::c().toDouble(t, &ok);
-    if (!ok || t.isEmpty())
-        throw VbError(vbErrTypeMismatch);
-    if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
+    // A numeral beyond double precision converts to an infinity, one beyond
+    // single precision to a finite double: both are too large.
+    if (std::isinf(v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
         throw VbError(vbErrOverflow);
+    if (!ok)
+        throw VbError(vbErrTypeMismatch);
     return float(v);
 }
 
@@ -64,7 +90,10 @@ QString FixedField(const QString& text, int width) {
 namespace platform {
 
 qint16 UpperKey(qint16 keyAscii) {
-    return qint16(QString(QChar(char16_t(keyAscii))).toUpper().front().unicode());
+    // A letter whose upper case is more than one character ("ß" gives "SS")
+    // has no one key to become: it stays as typed.
+    const QString upper = QString(QChar(char16_t(keyAscii))).toUpper();
+    return upper.size() == 1 ? qint16(upper.front().unicode()) : keyAscii;
 }
 
 } // namespace platform

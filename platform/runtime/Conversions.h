@@ -30,7 +30,8 @@ QString FixedField(const QString& text, int width);
 
 namespace platform {
 
-// A typed character upper-cased, as a key handler hands it on.
+// A typed character upper-cased, as a key handler hands it on; one whose upper
+// case is not a single character stays as it is.
 qint16 UpperKey(qint16 keyAscii);
 
 } // namespace platform

@@ -7,8 +7,10 @@
 
 namespace platform {
 
+inline constexpr int vbErrInvalidCall = 5;
 inline constexpr int vbErrOverflow = 6;
 inline constexpr int vbErrTypeMismatch = 13;
+inline constexpr int vbErrFileNotFound = 53;
 
 class VbError : public std::exception {
 public:

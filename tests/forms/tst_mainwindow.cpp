@@ -170,6 +170,11 @@ void tst_mainwindow::keysInEitherCase_data() {
         QTest::newRow(qPrintable(QString(c))) << c << "exit";
     for (QChar c : {QChar('b'), QChar('1'), QChar(' '), QChar('z')})
         QTest::newRow(qPrintable(QStringLiteral("other ") + c)) << c << "";
+    // Upper case that is not one character runs nothing; one that is does.
+    QTest::newRow("ß (upper case SS)") << QChar(u'ß') << "";
+    QTest::newRow("ﬆ (upper case ST)") << QChar(u'ﬆ') << "";
+    QTest::newRow("ŉ (upper case ʼN)") << QChar(u'ŉ') << "";
+    QTest::newRow("ſ (upper case S)") << QChar(u'ſ') << "play";
 }
 
 void tst_mainwindow::keysInEitherCase() {

@@ -33,6 +33,7 @@ private slots:
     void mainWindow_data();
     void mainWindow();
     void placeBeyondSinglePrecisionReports();
+    void reportedWindowStaysOnScreen();
     void otherTagsChangeNothing();
     void miniWindow_data();
     void miniWindow();
@@ -58,6 +59,43 @@ void tst_placement::mainWindow_data() {
         << QByteArray("MainWidth=4000\n") << QRectF(3405, 3170, 5190, 2660);
     QTest::newRow("size not a number: default")
         << QByteArray("MainWith=wide\nMainHeight=-5\n") << QRectF(3405, 3170, 5190, 2660);
+    // Sizes the window cannot take are refused: the default.
+    QTest::newRow("size beyond the screen (1e9)")
+        << QByteArray("MainWith=1e9\nMainHeight=1e9\n") << QRectF(3405, 3170, 5190, 2660);
+    QTest::newRow("width one twip beyond the screen")
+        << QByteArray("MainWith=12001\n") << QRectF(3405, 3170, 5190, 2660);
+    QTest::newRow("as wide and high as the screen")
+        << QByteArray("MainWith=12000\nMainHeight=9000\n") << QRectF(0, 0, 12000, 9000);
+    QTest::newRow("size too small for the title bar (1e-30)")
+        << QByteArray("MainWith=1e-30\nMainHeight=1e-30\n") << QRectF(3405, 3170, 5190, 2660);
+    QTest::newRow("narrower than the title bar's boxes")
+        << QByteArray("MainWith=1679\n") << QRectF(3405, 3170, 5190, 2660);
+    QTest::newRow("narrowest with a whole title bar")
+        << QByteArray("MainWith=1680\n") << QRectF(5160, 3170, 1680, 2660);
+    QTest::newRow("lower than the title bar")
+        << QByteArray("MainHeight=374\n") << QRectF(3405, 3170, 5190, 2660);
+    QTest::newRow("just the title bar")
+        << QByteArray("MainHeight=375\n") << QRectF(3405, 4312.5, 5190, 375);
+    // Words that a conversion could read as numbers are no number: centred.
+    QTest::newRow("nan and inf: centred")
+        << QByteArray("MainLeft=nan\nMainTop=inf\n") << QRectF(3405, 3170, 5190, 2660);
+    QTest::newRow("-inf Top, Left stored: Left centred")
+        << QByteArray("MainLeft=100\nMainTop=-inf\n") << QRectF(3405, 3170, 5190, 2660);
+    // A place the window cannot take: moved wholly onto the screen.
+    QTest::newRow("Left far beyond the screen (1e30)")
+        << QByteArray("MainLeft=1e30\nMainTop=200\n") << QRectF(6810, 200, 5190, 2660);
+    QTest::newRow("both far beyond the screen")
+        << QByteArray("MainLeft=1e30\nMainTop=1e30\n") << QRectF(6810, 6340, 5190, 2660);
+    QTest::newRow("far before the screen")
+        << QByteArray("MainLeft=-1e30\nMainTop=-5\n") << QRectF(0, 0, 5190, 2660);
+    QTest::newRow("a monitor to the right, no longer attached")
+        << QByteArray("MainLeft=14000\nMainTop=200\n") << QRectF(6810, 200, 5190, 2660);
+    QTest::newRow("title bar on the screen, the rest below it: kept")
+        << QByteArray("MainLeft=100\nMainTop=8670\n") << QRectF(100, 8670, 5190, 2660);
+    QTest::newRow("title bar partly below the screen")
+        << QByteArray("MainLeft=100\nMainTop=8671\n") << QRectF(100, 6340, 5190, 2660);
+    QTest::newRow("title bar partly right of the screen")
+        << QByteArray("MainLeft=6811\nMainTop=200\n") << QRectF(6810, 200, 5190, 2660);
 }
 
 void tst_placement::mainWindow() {
@@ -83,6 +121,14 @@ void tst_placement::placeBeyondSinglePrecisionReports() {
     QCOMPARE(f.cbtStart.Caption(), QStringLiteral("再生(&S)")); // the set-up goes on
 }
 
+void tst_placement::reportedWindowStaysOnScreen() {
+    writeSettingsFile("[Position]\nMainLeft=1e30\nMainTop=1E+39\n");
+    TestApp t;
+    const frmMain& f = form<frmMain>();
+    QCOMPARE(t.boxes.size(), 1);
+    QCOMPARE(QPointF(f.Left(), f.Top()), QPointF(6810, 0));
+}
+
 void tst_placement::otherTagsChangeNothing() {
     writeSettingsFile("[Position]\nMainLeft=100\nMainTop=200\n");
     TestApp t;
@@ -104,6 +150,12 @@ void tst_placement::miniWindow_data() {
                             << QRectF(10, 20, 2220, 1200);
     QTest::newRow("only Left: both centred")
         << QByteArray("SubMainLeft=10\n") << QRectF(4890, 4140, 2220, 720);
+    QTest::newRow("size beyond the screen: default")
+        << QByteArray("SubMainWidth=1e9\nSubMainHeight=200000\n") << QRectF(4890, 4140, 2220, 720);
+    QTest::newRow("size too small: default")
+        << QByteArray("SubMainWidth=1\nSubMainHeight=1e-30\n") << QRectF(4890, 4140, 2220, 720);
+    QTest::newRow("place beyond the screen")
+        << QByteArray("SubMainLeft=1e30\nSubMainTop=-1e30\n") << QRectF(9780, 0, 2220, 720);
 }
 
 void tst_placement::miniWindow() {
@@ -125,6 +177,12 @@ void tst_placement::setupBesideMainWindow_data() {
         << QByteArray("SetupLeft=700\n") << QRectF(700, 1585, 5235, 3075);
     QTest::newRow("Top not a number: kept")
         << QByteArray("SetupTop=high\nSetupWidth=6000\n") << QRectF(2955, 1585, 6000, 3075);
+    QTest::newRow("size beyond the screen: default")
+        << QByteArray("SetupWidth=200000\nSetupHeight=150000\n") << QRectF(2955, 1585, 5235, 3075);
+    QTest::newRow("size too small: default")
+        << QByteArray("SetupWidth=0\nSetupHeight=100\n") << QRectF(2955, 1585, 5235, 3075);
+    QTest::newRow("place beyond the screen")
+        << QByteArray("SetupLeft=1e30\nSetupTop=9000\n") << QRectF(6765, 5925, 5235, 3075);
 }
 
 void tst_placement::setupBesideMainWindow() {

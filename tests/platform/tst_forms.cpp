@@ -7,7 +7,9 @@
 #include "platform/win32/Win32.h"
 #include "support/TestApp.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -58,12 +60,15 @@ private slots:
     void unloadThenReferenceLoadsFresh();
     void unloadDuringOwnUnloadIsIgnored();
     void modalShowReturnsOnUnloadOrHide();
+    void keysOnFocusedButton_data();
+    void keysOnFocusedButton();
     void keyPreviewWritesBack_data();
     void keyPreviewWritesBack();
     void twipsFollowDpi_data();
     void twipsFollowDpi();
     void absurdSizesSaturate();
     void closeRefusedWithoutCloseItem();
+    void dialogWithoutButtonsKeepsAnIdleCloseButton();
     void windowStateRaisesResize();
     void programEndsWhenLastWindowUnloaded();
     void titleBar_data();
@@ -131,6 +136,42 @@ void tst_forms::modalShowReturnsOnUnloadOrHide() {
         f.Show(platform::vbModal);
         QCOMPARE(isLoaded<frmProbe>(), !unload);
     }
+}
+
+void tst_forms::keysOnFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << false << 1;
+    QTest::newRow("Enter of the keypad")
+        << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << 1;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0 << false << 1;
+    QTest::newRow("Enter held: one click only") << int(Qt::Key_Return) << 0 << true << 0;
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false << 0;
+}
+
+void tst_forms::keysOnFocusedButton() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, autoRepeat);
+    QFETCH(int, clicks);
+    TestApp t;
+    frmProbe& f = form<frmProbe>();
+    f.KeyPreview = true; // Enter passes the window's key handler unchanged
+    platform::CommandButton b(&f);
+    b.Move(60, 1500, 975, 375);
+    int clicked = 0;
+    connect(&b, &QPushButton::clicked, [&] { ++clicked; });
+    f.Show();
+    b.setFocus();
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    QKeyEvent press(QEvent::KeyPress, key, mods, text, autoRepeat);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text, autoRepeat);
+    QApplication::sendEvent(&b, &press);
+    QApplication::sendEvent(&b, &release);
+    QCOMPARE(clicked, clicks);
 }
 
 void tst_forms::keyPreviewWritesBack_data() {
@@ -216,6 +257,24 @@ void tst_forms::closeRefusedWithoutCloseItem() {
     QCoreApplication::sendEvent(&f, &request);
     QVERIFY(isLoaded<frmProbe>());
     QCOMPARE(counts.unloads, 1);
+}
+
+void tst_forms::dialogWithoutButtonsKeepsAnIdleCloseButton() {
+    // A window manager offers every title-bar button to a window that asks
+    // for none; the close button left there does nothing.
+    TestApp t;
+    frmProbe& f = form<frmProbe>();
+    f.setMinButton(false);
+    f.setMaxButton(false);
+    platform::DeleteMenu(platform::GetSystemMenu(&f, 0), platform::SC_CLOSE,
+                         platform::MF_BYCOMMAND);
+    f.Show();
+    QVERIFY(!f.hasCloseItem());
+    QVERIFY(f.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCloseEvent request;
+    QCoreApplication::sendEvent(&f, &request);
+    QVERIFY(isLoaded<frmProbe>() && f.isVisible());
 }
 
 void tst_forms::windowStateRaisesResize() {

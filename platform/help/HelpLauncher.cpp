@@ -1,0 +1,27 @@
+#include "platform/help/HelpLauncher.h"
+
+#include "platform/forms/MsgBox.h"
+#include "platform/help/HelpChannel.h"
+#include "platform/win32/Win32.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace platform {
+
+int HelpLauncher::operator()(Form*, const QString& helpFile, quint32 command, quintptr) const {
+    if (command != HELP_FINDER)
+        return 0;
+    const QString file = QFileInfo(helpFile).absoluteFilePath();
+    if (help::sendToViewer(channel.isEmpty() ? help::channelName() : channel, file))
+        return 1;
+    const QString program =
+        viewer.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/yrne-help")
+                         : viewer;
+    if (start({program, QStringLiteral("--topics"), QStringLiteral("--"), file}))
+        return 1;
+    MsgBox(QStringLiteral("ヘルプ ビューアー %1 を起動できません。").arg(program), vbExclamation);
+    return 0;
+}
+
+} // namespace platform

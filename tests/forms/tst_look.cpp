@@ -1,0 +1,122 @@
+// The main window as drawn, at the screen's DPI (run at 96 and at 144): the
+// file labels show their whole text, and only the design layout shows,
+// whatever frame the window manager draws.
+
+#include "forms/Forms.h"
+#include "forms/frmMain.h"
+#include "platform/forms/SysColor.h"
+#include "support/TestApp.h"
+
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+double screenDpi() {
+    return QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+}
+
+// The first and last rows of area that hold a pixel other than back.
+std::pair<int, int> inkRows(const QImage& image, const QRect& area, QRgb back) {
+    int first = -1, last = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) != back) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+} // namespace
+
+class tst_look : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { writeSettingsFile({}); }
+    void labelShowsWholeText_data();
+    void labelShowsWholeText();
+    void onlyDesignLayoutShows_data();
+    void onlyDesignLayoutShows();
+};
+
+void tst_look::labelShowsWholeText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("descenders") << "Canyon.mid";
+    QTest::newRow("Japanese folder") << "/home/ユーザー/音楽/夜の曲/";
+    QTest::newRow("Japanese file") << "夜の曲.mid";
+    QTest::newRow("deepest strokes") << "gjpqy_";
+}
+
+void tst_look::labelShowsWholeText() {
+    QFETCH(QString, text);
+    TestApp t(screenDpi());
+    frmMain& f = form<frmMain>();
+    f.Show();
+    for (platform::Label* label : {&f.lblDIR, &f.lblFile}) {
+        label->setCaption(text);
+        const QImage drawn = label->grab().toImage();
+        const QRgb back = drawn.pixel(label->contentsRect().topLeft());
+        QCOMPARE(back, platform::GetSysColor(platform::COLOR_HIGHLIGHT).rgb());
+
+        // The same text drawn with room all round: the whole of its ink.
+        const QFontMetrics fm(label->font(), label);
+        QImage free(fm.horizontalAdvance(text) + 20, 3 * fm.height(), drawn.format());
+        free.setDotsPerMeterX(qRound(screenDpi() / 0.0254));
+        free.setDotsPerMeterY(qRound(screenDpi() / 0.0254));
+        free.fill(back);
+        {
+            QPainter p(&free);
+            p.setFont(label->font());
+            p.setPen(platform::GetSysColor(platform::COLOR_HIGHLIGHTTEXT));
+            p.drawText(QRect(10, fm.height(), free.width(), fm.height()),
+                       Qt::AlignLeft | Qt::AlignTop, text);
+        }
+        const auto [freeTop, freeBottom] = inkRows(free, free.rect(), back);
+        const auto [top, bottom] = inkRows(drawn, label->contentsRect(), back);
+        QVERIFY(freeTop >= 0 && top >= 0);
+        QCOMPARE(bottom - top, freeBottom - freeTop); // no stroke cut
+    }
+}
+
+void tst_look::onlyDesignLayoutShows_data() {
+    QTest::addColumn<QMargins>("frame");
+    QTest::newRow("no frame") << QMargins();
+    QTest::newRow("openbox") << QMargins(1, 20, 1, 1);
+    QTest::newRow("classic") << QMargins(3, 22, 3, 3);
+    QTest::newRow("thin title bar") << QMargins(0, 14, 0, 0);
+    QTest::newRow("thick frame") << QMargins(6, 40, 6, 6);
+}
+
+void tst_look::onlyDesignLayoutShows() {
+    QFETCH(QMargins, frame);
+    TestApp t(screenDpi());
+    t.app().Forms.setFrameEstimate(frame);
+    frmMain& f = form<frmMain>();
+    f.Show();
+    const QImage drawn = f.grab().toImage();
+    const QRect shown(QPoint(0, 0), f.shownClientSize());
+    const QRgb back = f.palette().color(QPalette::Window).rgb();
+
+    // Every control of the design lies in the part shown, but for "Label1",
+    // which lies below the button rows.
+    const QWidget* design[] = {&f.L,        &f.Panel,    &f.cbtOpen,   &f.cbtStart,
+                               &f.cbtSetup, &f.cbtAbout, &f.cbtHelp,   &f.cbtMini,
+                               &f.cbtList,  &f.cbtExit,  &f.pnlDayTime};
+    for (const QWidget* c : design)
+        QVERIFY(shown.contains(c->geometry()));
+    QVERIFY(!shown.intersects(f.tmpL.geometry()));
+    // Beyond it, only the window's background.
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (!shown.contains(x, y) && drawn.pixel(x, y) != back)
+                QFAIL(qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+    // With a frame thinner than the design's, some client area lies beyond.
+    if (frame.top() + frame.bottom() < 25 * screenDpi() / 96)
+        QVERIFY(f.height() > shown.height());
+}
+
+QTEST_MAIN(tst_look)
+#include "tst_look.moc"

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# ﾍﾙﾌﾟ on a real X display with a window manager: key C opens the help
+# viewer on the contents of YRNE.HLP, a second C brings the same viewer to
+# the front instead of a second one, and the program goes on meanwhile.
+# usage: help.sh YRNE_EXECUTABLE OUTPUT_DIR   (run inside xvfb-run)
+set -euo pipefail
+yrne=$1
+out=$2
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${viewer:-}" ] && kill "$viewer" 2>/dev/null; rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=dummy
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+fail() { echo "FAIL: $*"; cat "$work"/*.log; xwininfo -root -tree | grep \" | head; exit 1; }
+await() { # NAME: the id of the visible window with that exact title
+    timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --name '^$1\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w"
+}
+
+openbox >/dev/null 2>&1 &
+for _ in $(seq 100); do
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id #"* ]] && break
+    sleep 0.1
+done
+
+"$yrne" >"$work/yrne.log" 2>&1 &
+main=$(await ゆらね) || fail "the main window did not appear"
+sleep 0.5
+
+xdotool windowactivate --sync "$main" key c 2>/dev/null || xdotool key c
+help=$(await 'ゆらね ヘルプ') || fail "key C opened no help viewer"
+viewer=$(xdotool getwindowpid "$help")
+sleep 1
+import -window root "$out/help-viewer.png"
+
+# Back to the main window, C again: the one viewer comes to the front.
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+sleep 0.5
+xdotool windowactivate --sync "$main" key c 2>/dev/null || xdotool key c
+sleep 1.5
+[ "$(xdotool search --onlyvisible --name '^ゆらね ヘルプ$' | wc -l)" -eq 1 ] ||
+    fail "a second C opened a second viewer"
+[ "$(xdotool getactivewindow)" = "$help" ] || fail "a second C did not bring the viewer to the front"
+import -window root "$out/help-again.png"
+
+# The program goes on; X ends it, and the viewer stays with the user.
+xdotool windowactivate --sync "$main" key x 2>/dev/null || xdotool key x
+timeout 10 bash -c "while xdotool search --onlyvisible --name '^ゆらね\$' >/dev/null 2>&1; do sleep 0.1; done" ||
+    fail "the program did not end on X"
+kill -0 "$viewer" || fail "the viewer ended with the program"
+echo "PASS: help viewer opened on C, brought to the front on a second C"

@@ -1,0 +1,36 @@
+// yrne-help: the help viewer of ゆらね. Shows a help file's topics; one
+// viewer runs at a time for each user, and a later request goes to it.
+//   yrne-help --topics [--] FILE
+
+#include "HelpServer.h"
+#include "HelpWindow.h"
+#include "platform/help/HelpChannel.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("yrne-help"));
+    QCommandLineParser args;
+    args.addOption({QStringLiteral("topics"), QStringLiteral("Show the contents (the default).")});
+    args.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The help file."));
+    args.addHelpOption();
+    args.process(app);
+    const QString file =
+        args.positionalArguments().isEmpty()
+            ? QString()
+            : QFileInfo(args.positionalArguments().constFirst()).absoluteFilePath();
+
+    const QString channel = platform::help::channelName();
+    if (platform::help::sendToViewer(channel, file))
+        return 0;
+    yrnehelp::HelpServer server;
+    server.listen(channel);
+    yrnehelp::HelpWindow window;
+    QObject::connect(&server, &yrnehelp::HelpServer::topicsRequested, &window,
+                     &yrnehelp::HelpWindow::showTopics);
+    window.showTopics(file);
+    return QApplication::exec();
+}
