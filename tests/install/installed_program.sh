@@ -40,13 +40,11 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake 
 [ "$(readlink "$prefix/bin/yrne")" = ../lib/yrne/yrne ] || fail "bin/yrne is not a relative link to ../lib/yrne/yrne"
 [ -x "$prefix/lib/yrne/yrne" ] || fail "no program in lib/yrne"
 [ -f "$prefix/share/yrne/MEDIA/Canyon.mid" ] || fail "no sample tune in share/yrne/MEDIA"
-# The help file stands beside the program, as it does in the build tree.
-if [ -e "$build/YRNE.HLP" ]; then
-    [ -f "$prefix/lib/yrne/YRNE.HLP" ] || fail "no YRNE.HLP beside the installed program"
-    [ -x "$prefix/lib/yrne/yrne-help" ] || fail "no help viewer beside the installed program"
-else
-    echo "note: this tree has no help file yet"
-fi
+# The help file and its viewer stand beside the program.
+[ -f "$prefix/lib/yrne/YRNE.HLP" ] || fail "no YRNE.HLP beside the installed program"
+[ -x "$prefix/lib/yrne/yrne-help" ] || fail "no help viewer beside the installed program"
+# The machine-wide store, inside the prefix like everything else.
+[ -f "$prefix/etc/xdg/YRNE/HKEY_LOCAL_MACHINE.ini" ] || fail "no machine-wide store in <prefix>/etc/xdg/YRNE"
 for size in 16 22 24 32 48 64 128 256; do
     [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/yrne.png" ] || fail "no ${size}px icon"
 done
@@ -114,6 +112,17 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ "$(get org.mpris.MediaPlayer2.Player PlaybackStatus)" = "(<'Stopped'>,)" ] || fail "PlayPause did not stop"
+
+# Help: the installed viewer opens on the installed help file.
+xdotool windowactivate --sync "$id" key c 2>/dev/null || xdotool key c
+help=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --name '^ゆらね ヘルプ\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
+    fail "key C opened no help viewer"
+viewer=$(xdotool getwindowpid "$help")
+[ "$(readlink "/proc/$viewer/exe")" = "$prefix/lib/yrne/yrne-help" ] || fail "the help viewer is $(readlink "/proc/$viewer/exe")"
+tr '\0' '\n' <"/proc/$viewer/cmdline" | grep -qxF "$prefix/lib/yrne/YRNE.HLP" ||
+    fail "the help viewer was not given $prefix/lib/yrne/YRNE.HLP: $(tr '\0' ' ' <"/proc/$viewer/cmdline")"
+kill "$viewer"
+
 xdotool windowactivate --sync "$id" key x 2>/dev/null || xdotool key x
 timeout 10 tail --pid="$pid" -f /dev/null || fail "the program did not end on X"
 
