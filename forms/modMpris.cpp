@@ -4,6 +4,7 @@
 #include "core/modMain.h"
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
+#include "forms/frmSetup.h"
 #include "forms/frmSubMain.h"
 #include "platform/mpris/MprisPlayer.h"
 
@@ -43,12 +44,15 @@ void raiseWindow() {
     if (commandsHeld() || !isLoaded<frmMain>())
         return;
     frmMain& main = form<frmMain>();
-    // Minimised, the strip stands in for it; hidden, it is the setup
-    // dialog's to show again.
+    // Minimised, the strip stands in for it; hidden, the setup dialog does,
+    // and it is the dialog's to show the main window again.
     if (main.WindowState() == platform::vbMinimized) {
         if (isLoaded<frmSubMain>())
             bringUp(form<frmSubMain>());
-    } else if (!main.isHidden()) {
+    } else if (main.isHidden()) {
+        if (isLoaded<frmSetup>())
+            bringUp(form<frmSetup>());
+    } else {
         bringUp(main);
     }
 }

@@ -8,6 +8,7 @@
 #include "core/modMain.h"
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
+#include "forms/frmSetup.h"
 #include "forms/frmSubMain.h"
 #include "forms/modMpris.h"
 #include "platform/mpris/MprisPlayer.h"
@@ -150,7 +151,7 @@ private slots:
     void fileChangeIsAnnounced();
     void raiseBringsUpTheShownMainWindow();
     void raiseBringsUpTheStripOfAMinimisedMainWindow();
-    void raiseLeavesAMainWindowTheSetupDialogHides();
+    void raiseBringsUpTheSetupDialogNotTheMainWindowItHides();
     void noBusOrNameTakenPublishesNothing();
 };
 
@@ -398,13 +399,16 @@ void tst_mpris::raiseBringsUpTheStripOfAMinimisedMainWindow() {
     QCOMPARE(form<frmMain>().WindowState(), platform::vbMinimized);
 }
 
-void tst_mpris::raiseLeavesAMainWindowTheSetupDialogHides() {
-    frmMain& main = form<frmMain>();
-    main.Hide();
+void tst_mpris::raiseBringsUpTheSetupDialogNotTheMainWindowItHides() {
+    modInKey::CmdSetup();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
     answer(send(rootInterface, QStringLiteral("Raise")));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form<frmSetup>()));
     settle();
-    QVERIFY(main.isHidden());
-    QVERIFY(!isLoaded<frmSubMain>());
+    QVERIFY(form<frmMain>().isHidden());
 }
 
 void tst_mpris::noBusOrNameTakenPublishesNothing() {
