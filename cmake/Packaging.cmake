@@ -18,8 +18,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-ipafont-gothic, fonts-ipafont-mincho, timgm6mb-soundfont | sf3-soundfont-gm | sf2-soundfont-gm")
-# The system information tool that the version box starts.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS hardinfo)
+# The system information tool that the version box starts, and Qt's own
+# dialogs in Japanese.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hardinfo, qt6-translations-l10n")
 
 # Files under /etc are the administrator's: list them as conffiles, so that
 # an upgrade keeps their changes.
