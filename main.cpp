@@ -10,6 +10,9 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The desktop matches the windows to the menu entry yrne.desktop by this
+    // (the Wayland app id), for their icon and name in its task list.
+    QGuiApplication::setDesktopFileName(QStringLiteral("yrne"));
     // Qt's own dialogs (the open dialog) in the user's language.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
