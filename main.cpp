@@ -1,6 +1,9 @@
 #include "core/modMain.h"
+#include "forms/Forms.h"
+#include "forms/frmMain.h"
 #include "forms/modMpris.h"
 #include "platform/forms/App.h"
+#include "platform/forms/FirstPaint.h"
 #include "platform/mci/mciSendString.h"
 
 #include <QApplication>
@@ -20,10 +23,11 @@ int main(int argc, char** argv) {
         QCoreApplication::installTranslator(&qtTexts);
     platform::Application yrne;
     QObject::connect(&yrne, &platform::Application::ended, &app, &QCoreApplication::quit);
-    if (!yrne.PrevInstance())
-        platform::warmUpMciService();
     if (!modMain::Main())
         return 0;
+    // The SoundFont loads once the main window is on the screen, so that its
+    // work never holds the window back; a file opened sooner waits for it.
+    platform::afterFirstPaint(form<frmMain>(), [] { platform::warmUpMciService(); });
     modMpris::PublishPlayer();
     const int rc = QApplication::exec();
     // Windows unloaded from inside their own handlers go now.

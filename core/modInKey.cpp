@@ -2,6 +2,7 @@
 
 #include "core/modMain.h"
 #include "forms/Forms.h"
+#include "forms/frmAbout.h"
 #include "forms/frmDIRFile.h"
 #include "forms/frmIndiction.h"
 #include "forms/frmMain.h"
@@ -120,7 +121,7 @@ void CmdSetup() {
 }
 
 void CmdAbout() {
-    // The version box comes with its window.
+    form<frmAbout>().Show(platform::vbModal);
 }
 
 } // namespace modInKey

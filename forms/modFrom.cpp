@@ -2,6 +2,7 @@
 
 #include "core/modMain.h"
 #include "forms/Forms.h"
+#include "forms/frmAbout.h"
 #include "forms/frmDIRFile.h"
 #include "forms/frmIndiction.h"
 #include "forms/frmMain.h"
@@ -248,6 +249,15 @@ void InitIndictionForm(const QString& FormTag) {
     // As wide as the path, but never wider than the screen can show.
     f.setWidth(std::min(f.lblFileName.Width() + 320, platform::App().ScreenWidth()));
     LoadFormPosition(QStringLiteral("Ind"));
+}
+
+void InitAboutForm() {
+    frmAbout& f = form<frmAbout>();
+    removeCloseItem(f);
+    f.setCaption(QStringLiteral("Version 情報"));
+    const platform::Application& app = platform::App();
+    f.lblVersion[1].setCaption(QLatin1Char('(') + app.VersionText() + QLatin1Char(')'));
+    f.lblCopyright.setCaption(app.LegalCopyright);
 }
 
 void LoadFormPosition(const QString& FormTag) {

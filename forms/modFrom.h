@@ -16,6 +16,7 @@ void InitIndictionForm(const QString& FormTag);
 void InitSetupForm();
 // Leaves the setup dialog for the main window.
 void CloseSetupForm();
+void InitAboutForm();
 // Sizes and places the window that FormTag names from the settings store.
 void LoadFormPosition(const QString& FormTag);
 // Sizes and places a window as the one FormTag names: "Main", "SubMain" or

@@ -78,6 +78,10 @@ Application& App() {
     return *current;
 }
 
+QString Application::VersionText() const {
+    return QStringLiteral("%1.%2.%3").arg(Major).arg(Minor).arg(Revision);
+}
+
 QString Application::Path() const {
     return QCoreApplication::applicationDirPath();
 }

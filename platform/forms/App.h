@@ -23,10 +23,13 @@ public:
 
     const QString Title = QStringLiteral("YRNE");
     const QString ProductName = QStringLiteral("ゆらね");
-    const int Major = 0;
-    const int Minor = 50;
-    const int Revision = 1018;
-    const QString LegalCopyright = QStringLiteral("Copyright (C) 2026 ゆらね developers");
+    // Set by tests only.
+    int Major = 0;
+    int Minor = 50;
+    int Revision = 1018;
+    // Major, minor and revision in plain decimals: "0.50.1018".
+    QString VersionText() const;
+    const QString LegalCopyright = QStringLiteral("(C) 2026 ゆらね developers");
 
     // The program's folder.
     QString Path() const;

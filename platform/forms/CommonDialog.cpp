@@ -26,6 +26,7 @@ void CommonDialog::ShowOpen() {
     call.filters = nameFilters(Filter);
     call.filterIndex = FilterIndex > 0 && FilterIndex <= call.filters.size() ? FilterIndex - 1 : 0;
     call.folder = folder_;
+    call.fileName = QFileInfo(FileName).fileName();
     call.mustExist = (Flags & cdlOFNFileMustExist) != 0;
     const std::optional<OpenFileChoice> choice = App().services.openFile(call);
     if (!choice) {

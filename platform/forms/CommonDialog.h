@@ -2,7 +2,8 @@
 // The common dialog component, as its open-file display: a filter text of
 // description and pattern pairs joined by "|", flags, the selected filter,
 // the cancel error and the chosen file name. One component remembers the
-// folder of its last choice and opens there the next time.
+// folder of its last choice and opens there the next time, offering the
+// file name it holds.
 
 #include <QString>
 #include <QStringList>

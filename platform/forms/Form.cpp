@@ -1,6 +1,7 @@
 #include "platform/forms/Form.h"
 
 #include "platform/forms/App.h"
+#include "platform/forms/MousePointer.h"
 #include "platform/forms/Twips.h"
 
 #include <QCloseEvent>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRegion>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -134,6 +136,11 @@ void Form::setCaption(const QString& text) {
         updateFlags();
 }
 
+QSize Form::outerPixels() const {
+    const QMargins& m = appliedMargins_;
+    return {width() + m.left() + m.right(), height() + m.top() + m.bottom()};
+}
+
 int Form::WindowState() const {
     const Qt::WindowStates s = windowState();
     if (s & Qt::WindowMinimized)
@@ -154,17 +161,7 @@ void Form::setWindowState(int state) {
 
 void Form::setMousePointer(int pointer) {
     mousePointer_ = pointer;
-    switch (pointer) {
-    case vbHourglass:
-        setCursor(Qt::WaitCursor);
-        break;
-    case vbArrowHourglass:
-        setCursor(Qt::BusyCursor);
-        break;
-    default:
-        unsetCursor();
-        break;
-    }
+    applyMousePointer(*this, pointer);
 }
 
 void Form::Show(int modal) {
@@ -188,7 +185,47 @@ void Form::Hide() {
     hide();
 }
 
+namespace {
+
+// Ends a wait once the window it watches is on the screen.
+class ExposeWatch : public QObject {
+public:
+    ExposeWatch(QWindow& window, QEventLoop& loop) : window_(window), loop_(loop) {
+        window_.installEventFilter(this);
+    }
+    ~ExposeWatch() override { window_.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Expose)
+            QTimer::singleShot(0, &loop_, [this] {
+                if (window_.isExposed())
+                    loop_.quit();
+            });
+        return false;
+    }
+
+private:
+    QWindow& window_;
+    QEventLoop& loop_;
+};
+
+// How long a window just shown may take to reach the screen before it is
+// painted anyway; the display answers far sooner.
+constexpr int exposeTimeoutMs = 200;
+
+} // namespace
+
 void Form::Refresh() {
+    // A window just shown can only be drawn once the display has put it on
+    // the screen: that takes a round trip to the window manager, no more.
+    // Input waits meanwhile.
+    if (QWindow* w = windowHandle(); w && isVisible() && !w->isExposed()) {
+        QEventLoop loop;
+        const ExposeWatch watch(*w, loop);
+        QTimer::singleShot(exposeTimeoutMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     repaint();
 }
 
@@ -289,13 +326,18 @@ void Form::resizeEvent(QResizeEvent* event) {
     // measured with the frame the size was applied with.
     if (borderStyle_ == vbSizable && !applying_ && isVisible()) {
         const Application& app = App();
-        const QMargins& m = appliedMargins_;
-        twips_.setSize({(width() + m.left() + m.right()) * app.TwipsPerPixelX(),
-                        (height() + m.top() + m.bottom()) * app.TwipsPerPixelY()});
+        const QSize outer = outerPixels();
+        twips_.setSize(
+            {outer.width() * app.TwipsPerPixelX(), outer.height() * app.TwipsPerPixelY()});
     }
     coverBeyondDesign();
-    if (isVisible() && shownOnce_)
+    // Fitting the client into the window manager's frame keeps the outer
+    // size: that is no resize of the window.
+    const QSize outer = outerPixels();
+    if (isVisible() && shownOnce_ && outer != resizedOuter_) {
+        resizedOuter_ = outer;
         Form_Resize();
+    }
 }
 
 void Form::moveEvent(QMoveEvent* event) {
@@ -325,6 +367,7 @@ void Form::showEvent(QShowEvent* event) {
     if (event->spontaneous() || shownOnce_)
         return;
     shownOnce_ = true;
+    resizedOuter_ = outerPixels();
     Form_Resize();
 }
 

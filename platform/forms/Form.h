@@ -117,11 +117,14 @@ private:
     bool hasTitleBar() const;
     bool framed() const;
     void coverBeyondDesign();
+    // The outer size in pixels, with the frame the geometry was applied with.
+    QSize outerPixels() const;
 
     QRectF twips_;
     QMargins appliedMargins_;
     QPointer<QAbstractButton> cancelButton_;
     QWidget beyondDesign_{this};
+    QSize resizedOuter_;
     int mousePointer_ = vbDefault;
     int borderStyle_ = vbFixedSingle;
     bool minButton_ = true;

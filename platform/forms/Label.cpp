@@ -1,5 +1,7 @@
 #include "platform/forms/Label.h"
 
+#include <QMouseEvent>
+
 namespace platform {
 
 Label::Label(QWidget* container) : Control<QLabel>(container) {
@@ -38,16 +40,36 @@ void Label::setAutoSize(bool on) {
     fit();
 }
 
-// Sized to its text, in twips as well, so that a window can be fitted to it.
+// A label that sizes itself keeps the edge its text is aligned to (a
+// right-aligned one its right edge, a centred one its centre), in twips as
+// well, so that a window can be fitted to it.
 void Label::fit() {
     if (!autoSize_)
         return;
     const QSize px = sizeHint();
     const Application& app = App();
     const float width = float(px.width() * app.TwipsPerPixelX());
-    // A right-justified label grows to its left: its right edge stays.
-    const float left = alignment() & Qt::AlignRight ? Left() + Width() - width : Left();
+    const Qt::Alignment h = alignment() & Qt::AlignHorizontal_Mask;
+    float left = Left();
+    if (h & Qt::AlignRight)
+        left = Left() + Width() - width;
+    else if (h & Qt::AlignHCenter)
+        left = Left() + (Width() - width) / 2;
     Move(left, Top(), width, float(px.height() * app.TwipsPerPixelY()));
+}
+
+void Label::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click)
+        emit Click();
 }
 
 void Label::setBackColor(const QColor& color) {

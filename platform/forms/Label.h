@@ -30,9 +30,18 @@ public:
     // Transparent background (0) or opaque (1).
     void setBackStyle(int style);
 
+signals:
+    // The left button was pressed and released over the label.
+    void Click();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     void fit();
     bool autoSize_ = false;
+    bool pressed_ = false;
 };
 
 } // namespace platform

@@ -50,6 +50,8 @@ std::optional<OpenFileChoice> showOpenDialog(const OpenFileCall& call) {
     dialog.setWindowTitle(QStringLiteral("開く"));
     if (!call.folder.isEmpty())
         dialog.setDirectory(call.folder);
+    if (!call.fileName.isEmpty())
+        dialog.selectFile(call.fileName);
     if (!call.filters.isEmpty()) {
         dialog.setNameFilters(call.filters);
         dialog.selectNameFilter(call.filters.value(call.filterIndex, call.filters.front()));

@@ -27,6 +27,8 @@ struct OpenFileCall {
     int filterIndex = 0;
     // Where the dialog opens; empty: the current folder.
     QString folder;
+    // The file name it offers at first; empty: none.
+    QString fileName;
     bool mustExist = true;
 };
 

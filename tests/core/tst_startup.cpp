@@ -14,6 +14,7 @@ class tst_startup : public QObject {
     Q_OBJECT
 private slots:
     void mainShowsTheMainWindow();
+    void splashShowsWhileMainLoads();
     void secondCopyRefusesToStart();
     void copiesStartedTogetherLetOneRun();
 };
@@ -29,6 +30,21 @@ void tst_startup::mainShowsTheMainWindow() {
     QCOMPARE(modMain::QuitFlag, qint16(0));
     QCOMPARE(t.app().HelpFile, t.app().Path() + QStringLiteral("/YRNE.HLP"));
     QVERIFY(t.boxes.isEmpty());
+}
+
+void tst_startup::splashShowsWhileMainLoads() {
+    TestApp t;
+    // The main window's set-up reads the clock: see what is on screen then.
+    bool splashUp = false, mainUp = true;
+    t.app().services.now = [&] {
+        splashUp = isLoaded<frmSplash>() && form<frmSplash>().isVisible();
+        mainUp = isLoaded<frmMain>() && form<frmMain>().isVisible();
+        return t.now;
+    };
+    QVERIFY(modMain::Main());
+    QVERIFY(splashUp);
+    QVERIFY(!mainUp);
+    QVERIFY(!isLoaded<frmSplash>());
 }
 
 void tst_startup::secondCopyRefusesToStart() {

@@ -191,6 +191,8 @@ void tst_controls::openDialogRemembersItsFolderAndCancels() {
         QCOMPARE(e.Number(), platform::cdlCancel);
     }
     QCOMPARE(t.opens[1].folder, QStringLiteral("/music/夜曲")); // opens where it was left
+    QCOMPARE(t.opens[1].fileName, QStringLiteral("a.wav"));
+    QVERIFY(t.opens[0].fileName.isEmpty());
     QCOMPARE(cdl.FileName, QStringLiteral("/music/夜曲/a.wav"));
 
     cdl.CancelError = false;
@@ -212,13 +214,17 @@ void tst_controls::desktopOpenDialogShowsTheFiltersAsWritten() {
     platform::OpenFileCall call;
     call.filters = platform::CommonDialog::nameFilters(playable);
     call.folder = dir.path();
+    call.fileName = QStringLiteral("c.wav");
     QStringList shown;
+    QString offered;
     QList<int> listed;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            offered = name->text();
         auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
         for (int i = 0; types && i < types->count(); ++i)
             shown << types->itemText(i);
@@ -240,6 +246,7 @@ void tst_controls::desktopOpenDialogShowsTheFiltersAsWritten() {
                                  QStringLiteral("MIDI ﾌｧｲﾙ(*.mid,*.rmi)"),
                                  QStringLiteral("Wave ﾌｧｲﾙ(*.wav)")}));
     QCOMPARE(listed, (QList<int>{3, 2, 1}));
+    QCOMPARE(offered, QStringLiteral("c.wav"));
     QVERIFY(choice);
     QCOMPARE(choice->fileName, dir.filePath(QStringLiteral("d.txt")));
     QCOMPARE(choice->filterIndex, 1);

@@ -75,6 +75,7 @@ private slots:
     void titleBar();
     void escClicksTheCancelButton();
     void sizeableBorderFollowsTheUser();
+    void fittingIntoTheFrameIsNoResize();
 
 private:
     Counts counts;
@@ -377,6 +378,22 @@ void tst_forms::sizeableBorderFollowsTheUser() {
     f.setWidth(1500);
     QCOMPARE(f.frameGeometry().width(), 100); // the outer size, frame included
     QVERIFY(f.maximumWidth() > 1000);
+}
+
+// Once the window manager's frame is known the client is fitted into it:
+// the outer size stays, so the window's resize handler does not run.
+void tst_forms::fittingIntoTheFrameIsNoResize() {
+    TestApp t;
+    frmProbe& f = form<frmProbe>();
+    f.setWidth(3000);
+    f.Show();
+    QCOMPARE(counts.resizes, 1);
+    const int before = f.width();
+    f.move(f.pos() + QPoint(1, 1)); // the first move after framing
+    QCoreApplication::processEvents();
+    QCOMPARE(f.frameGeometry().width(), 200);
+    QVERIFY(f.width() < before);
+    QCOMPARE(counts.resizes, 1);
 }
 
 QTEST_MAIN(tst_forms)

@@ -1,0 +1,58 @@
+// The program's command-string service: the sound module, loaded on first
+// use. The module lies beside the program in a build tree and in the
+// program's library folder once installed; no search path is consulted.
+#include "platform/mci/RealService.h"
+
+#include "platform/mci/mciErrors.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <dlfcn.h>
+
+namespace platform::mci {
+namespace {
+
+// Without the module no device opens, as when no sound can be made at all.
+class NoSound : public RealService {
+public:
+    quint32 send(const QString& command, QString&, quint32, quintptr) override {
+        return command.trimmed().startsWith(QLatin1String("open"), Qt::CaseInsensitive)
+                   ? MCIERR_CANNOT_LOAD_DRIVER
+                   : MCIERR_INVALID_DEVICE_NAME;
+    }
+    void warmUp() override {}
+};
+
+QString moduleFile() {
+    const QString beside =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/yrne-sound.so");
+    if (QFileInfo(beside).isFile())
+        return beside;
+    return QStringLiteral(YRNE_LIBDIR "/yrne-sound.so");
+}
+
+RealService* load() {
+    const QString file = moduleFile();
+    void* module = dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_LOCAL);
+    using Entry = RealService* (*)();
+    const auto entry =
+        module ? reinterpret_cast<Entry>(dlsym(module, "yrne_sound_service")) : nullptr;
+    if (RealService* service = entry ? entry() : nullptr)
+        return service;
+    std::fprintf(stderr, "yrne: cannot load the sound module \"%s\": %s\n",
+                 QFile::encodeName(file).constData(), module ? "no entry" : dlerror());
+    static NoSound none;
+    return &none;
+}
+
+} // namespace
+
+RealService& realService() {
+    // Loaded once and never unloaded: its threads and device live until exit.
+    static RealService* const service = load();
+    return *service;
+}
+
+} // namespace platform::mci

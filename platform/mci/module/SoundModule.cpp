@@ -1,0 +1,8 @@
+// The sound engine as a module of its own: the program loads it once its main
+// window is up, so that starting the program never waits for FluidSynth, SDL
+// and libsndfile to be linked in.
+#include "platform/mci/RealService.h"
+
+extern "C" Q_DECL_EXPORT platform::mci::RealService* yrne_sound_service() {
+    return &platform::mci::realService();
+}
