@@ -24,7 +24,7 @@ done
 [[ $(field Recommends) == *hardinfo* ]] || fail "does not recommend hardinfo"
 
 dpkg-deb -c "$deb" >"$work/contents"
-for f in ./usr/lib/yrne/yrne ./usr/lib/yrne/yrne-help ./usr/lib/yrne/YRNE.HLP \
+for f in ./usr/lib/yrne/yrne ./usr/lib/yrne/yrne-sound.so ./usr/lib/yrne/yrne-help ./usr/lib/yrne/YRNE.HLP \
     ./etc/xdg/YRNE/HKEY_LOCAL_MACHINE.ini ./usr/share/yrne/MEDIA/Canyon.mid ./usr/share/applications/yrne.desktop \
     ./usr/share/metainfo/yrne.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/yrne.svg \
     ./usr/share/icons/hicolor/48x48/apps/yrne.png ./usr/share/man/man1/yrne.1.gz \

@@ -39,6 +39,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake 
 # The layout: the program's folder, the link to it, the data folder.
 [ "$(readlink "$prefix/bin/yrne")" = ../lib/yrne/yrne ] || fail "bin/yrne is not a relative link to ../lib/yrne/yrne"
 [ -x "$prefix/lib/yrne/yrne" ] || fail "no program in lib/yrne"
+[ -f "$prefix/lib/yrne/yrne-sound.so" ] || fail "no sound module beside the program"
 [ -f "$prefix/share/yrne/MEDIA/Canyon.mid" ] || fail "no sample tune in share/yrne/MEDIA"
 # The help file and its viewer stand beside the program.
 [ -f "$prefix/lib/yrne/YRNE.HLP" ] || fail "no YRNE.HLP beside the installed program"
