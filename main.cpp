@@ -1,9 +1,12 @@
+#include "core/modInKey.h"
 #include "core/modMain.h"
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
 #include "forms/modMpris.h"
 #include "platform/forms/App.h"
 #include "platform/forms/FirstPaint.h"
+#include "platform/forms/TerminationSignals.h"
+#include "platform/help/HelpLauncher.h"
 #include "platform/mci/mciSendString.h"
 
 #include <QApplication>
@@ -22,7 +25,11 @@ int main(int argc, char** argv) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
     platform::Application yrne;
+    // Help opens in our own viewer, yrne-help, beside the program.
+    yrne.services.winHelp = platform::HelpLauncher{};
     QObject::connect(&yrne, &platform::Application::ended, &app, &QCoreApplication::quit);
+    // SIGTERM, SIGINT and SIGHUP end the program as 終了 does.
+    const platform::TerminationSignals ending(modInKey::CmdExit);
     if (!modMain::Main())
         return 0;
     // The SoundFont loads once the main window is on the screen, so that its

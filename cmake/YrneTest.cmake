@@ -1,30 +1,28 @@
-# yrne_add_test(NAME name SOURCES ... [LIBS ...] [ENV ...] [ALSO_AT_DPI dpi ...]
-#               [SESSION_BUS])
+# Every test runs under its own private D-Bus session bus, so that none
+# depends on the bus being autolaunched (the autolaunch child can deadlock
+# a sanitizer build at start) or on the services of the machine's session.
+set(YRNE_TEST_BUS dbus-run-session --config-file=${CMAKE_SOURCE_DIR}/tests/session-bus.conf --)
+
+# yrne_add_test(NAME tst_name SOURCES ... [LIBS ...] [ENV ...] [ALSO_AT_DPI dpi ...])
 # A QtTest executable run by ctest without a display (offscreen platform),
 # with its own settings and runtime folders so tests never touch the user's.
 # ALSO_AT_DPI runs it again on a screen of each DPI given (name_<dpi>dpi),
-# its pixels not scaled: the program itself sees the DPI. SESSION_BUS gives
-# each run a private D-Bus session bus of its own.
+# its pixels not scaled: the program itself sees the DPI.
 function(yrne_add_test)
-    cmake_parse_arguments(T "SESSION_BUS" "NAME" "SOURCES;LIBS;ENV;ALSO_AT_DPI" ${ARGN})
+    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV;ALSO_AT_DPI" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
     target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    if(T_SESSION_BUS)
-        set(command dbus-run-session -- $<TARGET_FILE:${T_NAME}>)
-    else()
-        set(command ${T_NAME})
-    endif()
-    yrne_register_test(${T_NAME} "${command}" "${T_ENV}")
+    yrne_register_test(${T_NAME} ${T_NAME} "${T_ENV}")
     foreach(dpi ${T_ALSO_AT_DPI})
-        yrne_register_test(${T_NAME}_${dpi}dpi "${command}"
+        yrne_register_test(${T_NAME}_${dpi}dpi ${T_NAME}
             "QT_ENABLE_HIGHDPI_SCALING=set:0;QT_FONT_DPI=set:${dpi};${T_ENV}")
     endforeach()
 endfunction()
 
-function(yrne_register_test name command env)
-    add_test(NAME ${name} COMMAND ${command})
+function(yrne_register_test name executable env)
+    add_test(NAME ${name} COMMAND ${YRNE_TEST_BUS} $<TARGET_FILE:${executable}>)
     set(home ${CMAKE_BINARY_DIR}/tests/home/${name})
     file(MAKE_DIRECTORY ${home}/config ${home}/runtime)
     file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
@@ -32,4 +30,18 @@ function(yrne_register_test name command env)
         TIMEOUT 300
         ENVIRONMENT_MODIFICATION
         "QT_QPA_PLATFORM=set:offscreen;XDG_CONFIG_HOME=set:${home}/config;XDG_RUNTIME_DIR=set:${home}/runtime;SDL_AUDIODRIVER=set:dummy;LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;YRNE_TEST_SOURCE_DIR=set:${CMAKE_SOURCE_DIR};${env}")
+endfunction()
+
+# yrne_add_gui_test(NAME tst_gui_name TIMEOUT seconds COMMAND script args...)
+# A script (beside the calling CMakeLists.txt) run on a fresh Xvfb display at
+# 96 DPI. One at a time, so that two servers never race for one display
+# number; not part of the sanitizer run.
+function(yrne_add_gui_test)
+    cmake_parse_arguments(T "" "NAME;TIMEOUT" "COMMAND" ${ARGN})
+    list(POP_FRONT T_COMMAND script)
+    add_test(NAME ${T_NAME}
+        COMMAND ${YRNE_TEST_BUS} xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96"
+                ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${T_COMMAND})
+    set_tests_properties(${T_NAME} PROPERTIES LABELS "gui;nosan" TIMEOUT ${T_TIMEOUT}
+                                              RESOURCE_LOCK display)
 endfunction()

@@ -6,6 +6,17 @@
 namespace modMCI {
 namespace {
 
+int repeatLoops = 0;
+
+// Counts a repeat loop for as long as it runs.
+class RunningLoop {
+public:
+    RunningLoop() { ++repeatLoops; }
+    ~RunningLoop() { --repeatLoops; }
+    RunningLoop(const RunningLoop&) = delete;
+    RunningLoop& operator=(const RunningLoop&) = delete;
+};
+
 struct Device {
     QString stop;
     QString close;
@@ -38,6 +49,7 @@ void play(const Device& d, const QString& path, qint16 playOnce) {
         return;
     }
     LoopFlag = 1;
+    const RunningLoop running;
     // Between status queries the loop sleeps until the next event: a click,
     // a clock tick, or the service's word that a device reached its end.
     platform::EventWait pump;
@@ -54,6 +66,10 @@ void play(const Device& d, const QString& path, qint16 playOnce) {
 }
 
 } // namespace
+
+int RepeatLoops() {
+    return repeatLoops;
+}
 
 void PlayMidi(const QString& path, const qint16& PlayOnce) {
     static const Device midi = device(QStringLiteral("midifile"), QStringLiteral("sequencer"));

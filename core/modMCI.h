@@ -17,4 +17,7 @@ inline qint16 LoopFlag = 0;
 void PlayMidi(const QString& path, const qint16& PlayOnce);
 void PlayWave(const QString& path, const qint16& PlayOnce);
 
+// How many repeat loops are running, one nested in another's event pump.
+int RepeatLoops();
+
 } // namespace modMCI

@@ -23,6 +23,26 @@ void stripButtons(bool playing) {
     strip.cbtPlay[1].setTop(playing ? 0 : 600);
 }
 
+// A start pressed while a stopped loop was still leaving, to be played once
+// it has left.
+bool startWaiting = false;
+
+// Hands CurrentFile to the player its last three characters name, or
+// refuses it.
+void playCurrentFile() {
+    const QString type = platform::FixedField(CurrentFile.right(3), 3).toUpper();
+    const QString quoted = QLatin1Char('"') + CurrentFile + QLatin1Char('"');
+    const qint16 repeat = 0;
+    if (type == QLatin1String("MID") || type == QLatin1String("RMI")) {
+        modMCI::PlayMidi(quoted, repeat);
+    } else if (type == QLatin1String("WAV")) {
+        modMCI::PlayWave(quoted, repeat);
+    } else {
+        StopPlay(QStringLiteral("Main"));
+        ShowCannotPlay(QString());
+    }
+}
+
 } // namespace
 
 bool Main() {
@@ -56,21 +76,23 @@ void StartPlay(const QString& FormTag) {
         stripButtons(true);
         form<frmMain>().cbtStart.setCaption(playingCaption);
     }
-    const QString type = platform::FixedField(CurrentFile.right(3), 3).toUpper();
     PlayFlag = -1;
-    const QString quoted = QLatin1Char('"') + CurrentFile + QLatin1Char('"');
-    const qint16 repeat = 0;
-    if (type == QLatin1String("MID") || type == QLatin1String("RMI")) {
-        modMCI::PlayMidi(quoted, repeat);
-    } else if (type == QLatin1String("WAV")) {
-        modMCI::PlayWave(quoted, repeat);
-    } else {
-        StopPlay(QStringLiteral("Main"));
-        ShowCannotPlay(QString());
+    // A loop that has just been stopped is still on its way out, further down
+    // the stack: this start waits for it to leave and is then played by the
+    // StartPlay beneath, so presses queued faster than they are handled never
+    // pile one loop on another.
+    if (modMCI::RepeatLoops() > 0) {
+        startWaiting = true;
+        return;
     }
-    // After an exit during playback this loads the main window again; its
-    // clock then completes the exit.
-    form<frmMain>().setMousePointer(platform::vbDefault);
+    do {
+        startWaiting = false;
+        playCurrentFile();
+    } while (startWaiting);
+    // After an exit the main window is gone; referring to it would load it
+    // again and run its set-up once more.
+    if (isLoaded<frmMain>())
+        form<frmMain>().setMousePointer(platform::vbDefault);
 }
 
 void StopPlay(const QString& FormTag) {
@@ -84,6 +106,7 @@ void StopPlay(const QString& FormTag) {
     modMCI::PlayMidi(QString(), repeat);
     modMCI::PlayWave(QString(), repeat);
     PlayFlag = 0;
+    startWaiting = false;
 }
 
 void ShowCannotPlay(const QString&) {

@@ -58,7 +58,11 @@ Application::~Application() {
 void Application::checkEnded() {
     // The program ends once control is back in the event loop, no command is
     // running and every window is still unloaded.
+    if (endCheckPending_)
+        return;
+    endCheckPending_ = true;
     QTimer::singleShot(0, this, [this] {
+        endCheckPending_ = false;
         if (Forms.count() == 0 && commands_ == 0)
             emit ended();
     });

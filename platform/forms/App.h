@@ -4,9 +4,10 @@
 // it, as the program's procedures expect.
 
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/InstanceLock.h"
 #include "platform/forms/Services.h"
 #include "platform/settings/Settings.h"
-#include "platform/win32/InstanceLock.h"
+#include "yrne_version.h"
 
 #include <QObject>
 #include <QString>
@@ -24,9 +25,9 @@ public:
     const QString Title = QStringLiteral("YRNE");
     const QString ProductName = QStringLiteral("ゆらね");
     // Set by tests only.
-    int Major = 0;
-    int Minor = 50;
-    int Revision = 1018;
+    int Major = version::Major;
+    int Minor = version::Minor;
+    int Revision = version::Revision;
     // Major, minor and revision in plain decimals: "0.50.1018".
     QString VersionText() const;
     const QString LegalCopyright = QStringLiteral("(C) 2026 ゆらね developers");
@@ -62,6 +63,7 @@ private:
     void checkEnded();
     InstanceLock lock_;
     int commands_ = 0;
+    bool endCheckPending_ = false;
 };
 
 Application& App();

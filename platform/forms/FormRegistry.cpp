@@ -39,9 +39,11 @@ void FormRegistry::unload(Form& form) {
         return;
     }
     // The window may be unloaded from inside one of its own handlers, so it
-    // is destroyed once control is back in the event loop.
+    // is destroyed once control is back in the event loop. Until then it
+    // takes no input: a key or click still queued for it runs nothing.
     Form* gone = it->second.release();
     forms_.erase(it);
+    gone->setEnabled(false);
     gone->hide();
     gone->deleteLater();
     emit gone->unloaded();

@@ -14,7 +14,7 @@ bool KeyPreviewFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     auto* form = qobject_cast<Form*>(widget->window());
     auto* key = static_cast<QKeyEvent*>(event);
-    if (!form || !form->KeyPreview || key->text().size() != 1)
+    if (!form || !form->KeyPreview || !form->isEnabled() || key->text().size() != 1)
         return false;
     // Previewed once, at its first receiver: a key that travels on from a
     // child to its parents is the same key.

@@ -1,6 +1,8 @@
 #include "platform/forms/Services.h"
 
-#include "platform/help/HelpLauncher.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -10,17 +12,17 @@ namespace {
 
 int showMessageBox(const MsgBoxCall& call) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (call.buttons & 0x70) {
-    case 16:
+    switch (call.buttons & vbIconMask) {
+    case vbCritical:
         icon = QMessageBox::Critical;
         break;
-    case 32:
+    case vbQuestion:
         icon = QMessageBox::Question;
         break;
-    case 48:
+    case vbExclamation:
         icon = QMessageBox::Warning;
         break;
-    case 64:
+    case vbInformation:
         icon = QMessageBox::Information;
         break;
     default:
@@ -33,7 +35,7 @@ int showMessageBox(const MsgBoxCall& call) {
     QMessageBox box(icon, call.title, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
-    return 1;
+    return vbOK;
 }
 
 // Qt's own dialog, so that every filter shows its description exactly as
@@ -94,7 +96,6 @@ Services desktopServices() {
     Services s;
     s.msgBox = showMessageBox;
     s.now = SecondClock();
-    s.winHelp = HelpLauncher{};
     s.openFile = showOpenDialog;
     return s;
 }

@@ -21,7 +21,9 @@ int DeleteMenu(HMENU hMenu, quint32 uPosition, quint32 uFlags) {
 }
 
 int WinHelp(HWND hWnd, const QString& helpFile, quint32 wCommand, quintptr dwData) {
-    return App().services.winHelp(hWnd, helpFile, wCommand, dwData);
+    // A program that has set up no help viewer opens none.
+    const Services& s = App().services;
+    return s.winHelp ? s.winHelp(hWnd, helpFile, wCommand, dwData) : 0;
 }
 
 QString GetWindowsDirectory() {

@@ -2,7 +2,7 @@
 // it, and keeps it until its standard input closes, so that every rival
 // started with it overlaps it, however slowly the machine starts them.
 
-#include "platform/win32/InstanceLock.h"
+#include "platform/forms/InstanceLock.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -138,7 +138,7 @@ void tst_engine::otherStatusFailuresKeepLooping() {
             if (seen.count(c) == 3)
                 return platform::MCIERR_INVALID_DEVICE_NAME;
             QCoreApplication::postEvent(qApp, new QEvent(QEvent::User));
-            return r == QString(16, QLatin1Char(' ')) ? 346 : 0;
+            return r == QString(16, QLatin1Char(' ')) ? platform::MCIERR_FILE_READ : 0;
         }
         return 0;
     });

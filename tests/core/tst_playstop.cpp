@@ -2,12 +2,15 @@
 // the player's state table, the choice of player, the refusal, and exit.
 
 #include "core/modInKey.h"
+#include "core/modMCI.h"
 #include "core/modMain.h"
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTest>
 
 using modInKey::CmdExit;
@@ -30,11 +33,37 @@ void atQuery(ScriptedMci& mci, int query, std::function<void()> fn) {
     };
 }
 
+// Where typed keys go: the focused control, first seen by the window.
+QWidget* keyTarget(frmMain& main) {
+    main.cbtStart.setFocus();
+    return &main.cbtStart;
+}
+
+// Queues a typed key or a click, as a burst of input faster than it is
+// handled leaves them.
+void postKey(QWidget* target, char16_t key) {
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress,
+                                                      Qt::Key(QChar(key).toUpper().unicode()),
+                                                      Qt::NoModifier, QString(QChar(key))));
+}
+
+void postClick(QWidget* button) {
+    const QPointF at = button->rect().center();
+    const QPointF global = button->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            button,
+            new QMouseEvent(type, at, global, Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
+}
+
 } // namespace
 
 class tst_playstop : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { writeSettingsFile({}); }
     void choosesPlayerByLastThreeCharacters_data();
     void choosesPlayerByLastThreeCharacters();
     void startThenStopFromPump();
@@ -44,6 +73,10 @@ private slots:
     void syncPlayButtonsFollowsFlag();
     void exitWhileStoppedEndsWithoutTick();
     void exitWhilePlayingEndsTheProgram();
+    void exitWhilePlayingLoadsNoWindowAgain_data();
+    void exitWhilePlayingLoadsNoWindowAgain();
+    void queuedPressesEndInTheStateTheirCountGives_data();
+    void queuedPressesEndInTheStateTheirCountGives();
 };
 
 void tst_playstop::choosesPlayerByLastThreeCharacters_data() {
@@ -205,6 +238,106 @@ void tst_playstop::exitWhilePlayingEndsTheProgram() {
     QCOMPARE(modMain::QuitFlag, qint16(-1));
     QTRY_COMPARE(t.ended, 1);
     QCOMPARE(t.app().Forms.count(), 0);
+}
+
+void tst_playstop::exitWhilePlayingLoadsNoWindowAgain_data() {
+    QTest::addColumn<QByteArray>("place");
+    QTest::newRow("NaN") << QByteArray("NaN");
+    QTest::newRow("inf") << QByteArray("inf");
+    QTest::newRow("too large for a single") << QByteArray("1E+39");
+}
+
+void tst_playstop::exitWhilePlayingLoadsNoWindowAgain() {
+    QFETCH(QByteArray, place);
+    writeSettingsFile("[Position]\nMainLeft=" + place + "\n");
+    TestApp t;
+    // A box runs its own event loop while it is up; the clock ticks in it.
+    t.onBox = [](const platform::MsgBoxCall&) { QTest::qWait(20); };
+    ScriptedMci mci;
+    frmMain& main = form<frmMain>();
+    const qsizetype boxesAtStart = t.boxes.size();
+    main.Show();
+    CurrentFile = QStringLiteral("/m/a.wav");
+    QWidget* keys = keyTarget(main);
+    atQuery(mci, 2, [&] { postKey(keys, u'x'); });
+    postKey(keys, u's');
+    QTRY_VERIFY(modMain::QuitFlag == -1);
+    // Back from the engine: the settings were not read again, and no window
+    // was loaded to complete the exit.
+    QVERIFY(!isLoaded<frmMain>());
+    QCOMPARE(t.boxes.size(), boxesAtStart);
+    QTRY_COMPARE(t.ended, 1);
+    QCOMPARE(t.app().Forms.count(), 0);
+    QVERIFY(!mci.isOpen(QStringLiteral("wavefile")));
+}
+
+void tst_playstop::queuedPressesEndInTheStateTheirCountGives_data() {
+    QTest::addColumn<bool>("clicks");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<int>("exitAfter"); // X queued after this many presses; -1: none
+    QTest::newRow("1 key") << false << 1 << -1;
+    QTest::newRow("2 keys") << false << 2 << -1;
+    QTest::newRow("3000 keys") << false << 3000 << -1;
+    QTest::newRow("3001 keys") << false << 3001 << -1;
+    QTest::newRow("2000 clicks") << true << 2000 << -1;
+    QTest::newRow("2001 clicks") << true << 2001 << -1;
+    QTest::newRow("X amid 3001 keys") << false << 3001 << 1500;
+}
+
+void tst_playstop::queuedPressesEndInTheStateTheirCountGives() {
+    QFETCH(bool, clicks);
+    QFETCH(int, presses);
+    QFETCH(int, exitAfter);
+    TestApp t;
+    ScriptedMci mci;
+    frmMain& main = form<frmMain>();
+    main.Show();
+    CurrentFile = QStringLiteral("/m/a.mid");
+    const QString alias = QStringLiteral("midifile");
+    struct State {
+        qint16 flag;
+        QString caption;
+        bool open;
+    };
+    std::optional<State> after;
+    bool queueDone = false;
+    int deepest = 0;
+    // The first query once every press is handled shows the state they left;
+    // then the test stops the file.
+    mci.onStatus = [&](int) {
+        deepest = std::max(deepest, modMCI::RepeatLoops());
+        if (queueDone && !after) {
+            after = State{PlayFlag, main.cbtStart.Caption(), mci.isOpen(alias)};
+            QMetaObject::invokeMethod(
+                qApp, [] { CmdStart(QStringLiteral("Main")); }, Qt::QueuedConnection);
+        }
+    };
+    QWidget* keys = keyTarget(main);
+    for (int i = 0; i < presses; ++i) {
+        if (i == exitAfter)
+            postKey(keys, u'x');
+        clicks ? postClick(&main.cbtStart) : postKey(keys, u's');
+    }
+    QMetaObject::invokeMethod(
+        qApp, [&] { queueDone = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(queueDone);
+    QVERIFY2(deepest <= 2, qPrintable(QStringLiteral("%1 loops nested").arg(deepest)));
+    QVERIFY(t.boxes.isEmpty());
+    if (exitAfter >= 0) {
+        QTRY_COMPARE(t.ended, 1);
+        QVERIFY(!isLoaded<frmMain>());
+        QCOMPARE(PlayFlag, qint16(0));
+        QVERIFY(!mci.isOpen(alias));
+        return;
+    }
+    const bool playing = presses % 2 == 1;
+    if (!after)
+        after = State{PlayFlag, main.cbtStart.Caption(), mci.isOpen(alias)};
+    QCOMPARE(after->flag, playing ? qint16(-1) : qint16(0));
+    QCOMPARE(after->caption, playing ? QStringLiteral("停止(&S)") : QStringLiteral("再生(&S)"));
+    QCOMPARE(after->open, playing);
+    QCOMPARE(PlayFlag, qint16(0));
+    QVERIFY(!mci.isOpen(alias));
 }
 
 QTEST_MAIN(tst_playstop)

@@ -15,6 +15,7 @@ class tst_startup : public QObject {
 private slots:
     void mainShowsTheMainWindow();
     void splashShowsWhileMainLoads();
+    void identityOfTheProgram();
     void secondCopyRefusesToStart();
     void copiesStartedTogetherLetOneRun();
 };
@@ -45,6 +46,16 @@ void tst_startup::splashShowsWhileMainLoads() {
     QVERIFY(splashUp);
     QVERIFY(!mainUp);
     QVERIFY(!isLoaded<frmSplash>());
+}
+
+void tst_startup::identityOfTheProgram() {
+    TestApp t;
+    const platform::Application& app = t.app();
+    QCOMPARE(app.Title, QStringLiteral("YRNE"));
+    QCOMPARE(app.ProductName, QStringLiteral("ゆらね"));
+    QCOMPARE(app.Major, 0);
+    QCOMPARE(app.Minor, 50);
+    QCOMPARE(app.Revision, 1018);
 }
 
 void tst_startup::secondCopyRefusesToStart() {

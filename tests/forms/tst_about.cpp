@@ -8,6 +8,7 @@
 #include "forms/frmMain.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
+#include "support/Twips.h"
 
 #include <QTest>
 #include <QTimer>
@@ -15,10 +16,6 @@
 namespace {
 
 const QString noSysInfo = QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません");
-
-template <class C> QRectF twips(const C& c) {
-    return {c.Left(), c.Top(), c.Width(), c.Height()};
-}
 
 // Runs fn once the modal loop that the next statement opens is running.
 void whenOpen(std::function<void()> fn) {
@@ -78,7 +75,7 @@ void tst_about::controls() {
                                                   {"lblVersion1", &f.lblVersion[1]},
                                                   {"lblCopyright", &f.lblCopyright}};
     const platform::Label& l = *labels.value(name);
-    QCOMPARE(twips(l), place);
+    QCOMPARE(twips(l), sizedToText(l, place));
     QCOMPARE(l.font().family(), family);
     QCOMPARE(l.font().pointSizeF(), points);
     QCOMPARE(l.font().bold(), bold);

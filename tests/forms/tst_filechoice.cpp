@@ -12,15 +12,12 @@
 #include "forms/modFrom.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
+#include "support/Twips.h"
 
 #include <QTest>
 #include <QTimer>
 
 namespace {
-
-template <class C> QRectF twips(const C& c) {
-    return {c.Left(), c.Top(), c.Width(), c.Height()};
-}
 
 std::optional<platform::OpenFileChoice> choose(const QString& file) {
     return platform::OpenFileChoice{file, 0};

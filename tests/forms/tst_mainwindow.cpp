@@ -10,18 +10,11 @@
 #include "platform/settings/Settings.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
+#include "support/Twips.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
-namespace {
-
-template <class C> QRectF twips(const C& c) {
-    return {c.Left(), c.Top(), c.Width(), c.Height()};
-}
-
-} // namespace
 
 class tst_mainwindow : public QObject {
     Q_OBJECT

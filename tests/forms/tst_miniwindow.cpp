@@ -13,15 +13,12 @@
 #include "forms/modFrom.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
+#include "support/Twips.h"
 
 #include <QTest>
 #include <QTimer>
 
 namespace {
-
-template <class C> QRectF twips(const C& c) {
-    return {c.Left(), c.Top(), c.Width(), c.Height()};
-}
 
 QPair<float, float> playTops() {
     const frmSubMain& strip = form<frmSubMain>();

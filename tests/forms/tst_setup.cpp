@@ -11,6 +11,7 @@
 #include "forms/modFrom.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
+#include "support/Twips.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -25,10 +26,6 @@ namespace {
 // A label that sizes itself keeps the design's left edge, or its right edge
 // when right-justified.
 constexpr int fromLeft = 1, fromRight = -1;
-
-template <class C> QRectF twips(const C& c) {
-    return {c.Left(), c.Top(), c.Width(), c.Height()};
-}
 
 struct Shown {
     QRectF place;

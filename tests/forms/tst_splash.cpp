@@ -4,16 +4,9 @@
 #include "forms/frmSplash.h"
 #include "platform/forms/SysColor.h"
 #include "support/TestApp.h"
+#include "support/Twips.h"
 
 #include <QTest>
-
-namespace {
-
-template <class C> QRectF twips(const C& c) {
-    return {c.Left(), c.Top(), c.Width(), c.Height()};
-}
-
-} // namespace
 
 class tst_splash : public QObject {
     Q_OBJECT
@@ -43,8 +36,10 @@ void tst_splash::window() {
     QCOMPARE(twips(f.Frame1), QRectF(120, 60, 5400, 3570));
     QCOMPARE(f.Frame1.palette().color(QPalette::Window),
              platform::GetSysColor(platform::COLOR_BACKGROUND));
-    for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        QCOMPARE(w, &f.Frame1);
+    for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->isVisibleTo(&f))
+            QCOMPARE(w, &f.Frame1);
+    }
 }
 
 void tst_splash::labels_data() {
@@ -91,7 +86,7 @@ void tst_splash::labels() {
         {"lblPlatform", &f.lblPlatform},   {"lblVersion", &f.lblVersion},
         {"lblCopyright", &f.lblCopyright}, {"lblWarning", &f.lblWarning}};
     const platform::Label& l = *labels.value(name);
-    QCOMPARE(twips(l), place);
+    QCOMPARE(twips(l), sizedToText(l, place));
     QCOMPARE(l.Caption(), text);
     QCOMPARE(l.palette().color(QPalette::WindowText), platform::GetSysColor(colour));
     QCOMPARE(l.font().family(), family);

@@ -5,12 +5,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-namespace {
-
-constexpr quint32 fileNotFound = 275;
-
-} // namespace
-
 ScriptedMci::ScriptedMci() {
     platform::setMciService(
         [this](const QString& c, QString& r, quint32 n, quintptr) { return send(c, r, n); });
@@ -27,7 +21,7 @@ quint32 ScriptedMci::send(const QString& command, QString& reply, quint32 replyL
         const qsizetype type = command.lastIndexOf(QLatin1String(" type "));
         const QString path = command.mid(5, type - 5);
         if (unopenable.contains(path))
-            return fileNotFound;
+            return platform::MCIERR_FILE_NOT_FOUND;
         open_.insert(command.mid(at + 7));
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "core/modMCI.h"
 #include "core/modMain.h"
 
+#include "platform/forms/MsgBox.h"
 #include "platform/settings/Settings.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,7 @@ TestApp::TestApp(double dpi, QSize screen) {
         boxes << call;
         if (onBox)
             onBox(call);
-        return 1;
+        return platform::vbOK;
     };
     s.now = [this] { return now; };
     s.winHelp = [this](platform::Form* owner, const QString& file, quint32 command, quintptr data) {

@@ -30,6 +30,8 @@ void pull(void* mixer, Uint8* stream, int bytes) {
 } // namespace
 
 std::unique_ptr<Output> openSdlOutput(Mixer& mixer) {
+    // The program handles the signals that end it; SDL would take them over.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return nullptr;
     SDL_AudioSpec want{};

@@ -1,4 +1,4 @@
-#include "platform/win32/InstanceLock.h"
+#include "platform/forms/InstanceLock.h"
 
 #include <QStandardPaths>
 #include <cerrno>

@@ -1,0 +1,46 @@
+#pragma once
+// Ends the program when the system asks it to: SIGTERM (logout, kill),
+// SIGINT (Ctrl+C in its terminal) and SIGHUP (its terminal gone). The
+// handler only writes the signal's number into a pipe; the exit command runs
+// from the event loop, wherever the program waits for events, the repeat
+// loop's pump included. A modal window is closed first, and the exit waits
+// until the code that opened it has had its answer.
+
+#include <QObject>
+#include <QTimer>
+#include <array>
+#include <csignal>
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace platform {
+
+class TerminationSignals : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::array<int, 3> handled{SIGTERM, SIGINT, SIGHUP};
+
+    // One at a time: the signal handler writes to this object's pipe.
+    explicit TerminationSignals(std::function<void()> exitCommand);
+    ~TerminationSignals() override;
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+private:
+    void drain();
+    void request();
+
+    std::function<void()> exit_;
+    std::array<int, 2> pipe_{-1, -1};
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::array<struct sigaction, handled.size()> previous_{};
+    QTimer retry_;
+    // The event-loop level a closed modal window ran in; the exit waits
+    // until control is below it.
+    int modalLevel_ = 0;
+    int retries_ = 0;
+};
+
+} // namespace platform
