@@ -4,9 +4,10 @@
 # them and passing the desktop's validators, then the INSTALLED program run
 # on a real display: it finds its data folder and its help file, publishes
 # its media controls, and the media keys' play/pause plays the sample tune
-# (captured with SDL's disk driver, checked with sox that it is not silence).
+# (captured with SDL's disk driver, checked with sox that it is not silence);
+# without a session bus it runs as before.
 # usage: installed_program.sh BUILD_DIR SCREENSHOT_DIR
-#        (run inside xvfb-run and dbus-run-session)
+#        (run inside xvfb-run, on a private session bus)
 set -euo pipefail
 build=$1
 shots=$2
@@ -126,6 +127,17 @@ kill "$viewer"
 
 xdotool windowactivate --sync "$id" key x 2>/dev/null || xdotool key x
 timeout 10 tail --pid="$pid" -f /dev/null || fail "the program did not end on X"
+
+# Without a session bus it runs as before, and says nothing about it.
+(cd / && DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus SDL_AUDIODRIVER=dummy \
+    exec "$prefix/bin/yrne") >"$work/nobus.log" 2>&1 &
+nobus=$!
+id=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --pid $nobus --name '^ゆらね\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
+    fail "without a session bus the program's window did not appear"
+sleep 0.5
+xdotool windowactivate --sync "$id" key x 2>/dev/null || xdotool key x
+timeout 10 tail --pid="$nobus" -f /dev/null || fail "without a session bus the program did not end on X"
+grep -iq 'dbus\|d-bus' "$work/nobus.log" && fail "without a session bus the program complained: $(cat "$work/nobus.log")"
 
 # What was heard: the tune, not silence.
 stat=$(sox -t raw -r 48000 -e float -b 32 -c 2 "$SDL_DISKAUDIOFILE" -n stat 2>&1) || fail "sox: $stat"
