@@ -28,10 +28,12 @@ int main(int argc, char** argv) {
     // Help opens in our own viewer, yrne-help, beside the program.
     yrne.services.winHelp = platform::HelpLauncher{};
     QObject::connect(&yrne, &platform::Application::ended, &app, &QCoreApplication::quit);
-    // SIGTERM, SIGINT and SIGHUP end the program as 終了 does.
-    const platform::TerminationSignals ending(modInKey::CmdExit);
     if (!modMain::Main())
         return 0;
+    // SIGTERM, SIGINT and SIGHUP end the program as 終了 does, once it is up:
+    // the start-up waits for the display inside its own event loop, where an
+    // exit must not run.
+    const platform::TerminationSignals ending(modInKey::CmdExit);
     // The SoundFont loads once the main window is on the screen, so that its
     // work never holds the window back; a file opened sooner waits for it.
     platform::afterFirstPaint(form<frmMain>(), [] { platform::warmUpMciService(); });
