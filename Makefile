@@ -4,11 +4,12 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
+DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc)
 # Seconds each fuzz target runs inside `make test`.
 FUZZ_SECONDS ?= 15
 
-.PHONY: all deps build run test test-asan test-tsan bench fuzz fuzz-run format clean
+.PHONY: all deps build run test test-asan test-tsan bench fuzz fuzz-run deb format clean
 
 all: build
 
@@ -53,8 +54,15 @@ fuzz: deps
 fuzz-run: fuzz
 	./scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The Debian package, built for /usr in a tree of its own.
+deb: deps
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr $(CMAKE_ARGS)
+	cmake --build $(DEB_BUILD) -j$(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+	@ls $(DEB_BUILD)/*.deb
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(DEB_BUILD)

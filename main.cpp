@@ -2,6 +2,7 @@
 #include "core/modMain.h"
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
+#include "forms/modMpris.h"
 #include "platform/forms/App.h"
 #include "platform/forms/FirstPaint.h"
 #include "platform/forms/TerminationSignals.h"
@@ -15,6 +16,9 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The desktop matches the windows to the menu entry yrne.desktop by this
+    // (the Wayland app id), for their icon and name in its task list.
+    QGuiApplication::setDesktopFileName(QStringLiteral("yrne"));
     // Qt's own dialogs (the open dialog) in the user's language.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -33,6 +37,7 @@ int main(int argc, char** argv) {
     // The SoundFont loads once the main window is on the screen, so that its
     // work never holds the window back; a file opened sooner waits for it.
     platform::afterFirstPaint(form<frmMain>(), [] { platform::warmUpMciService(); });
+    modMpris::PublishPlayer();
     const int rc = QApplication::exec();
     // Windows unloaded from inside their own handlers go now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -3,7 +3,7 @@
 # it, never those of a layer after it, and its target links only layers
 # before it. main.cpp, tests/, bench/ and fuzz/ stand above them all.
 # The build and the include check (cmake/CheckLayers.cmake) both read this.
-set(YRNE_LAYERS runtime registry settings mci forms win32 help sysinfo app)
+set(YRNE_LAYERS runtime registry settings mci forms win32 help sysinfo mpris app)
 set(YRNE_LAYER_runtime platform/runtime)   # the language runtime: conversions, run-time errors
 set(YRNE_LAYER_registry platform/registry) # the machine-wide registry store, read only
 set(YRNE_LAYER_settings platform/settings) # the per-user settings store
@@ -12,6 +12,7 @@ set(YRNE_LAYER_forms platform/forms)       # the forms toolkit and the applicati
 set(YRNE_LAYER_win32 platform/win32)       # the system calls the windows make
 set(YRNE_LAYER_help platform/help)         # the help viewer behind WinHelp
 set(YRNE_LAYER_sysinfo platform/sysinfo)   # the system information launcher
+set(YRNE_LAYER_mpris platform/mpris)       # the desktop's media controls on D-Bus
 set(YRNE_LAYER_app core forms)             # the program: its modules and windows
 
 # yrne_layer(name): gives the layer's target, yrne_<name>, an include path

@@ -27,15 +27,12 @@ int WinHelp(HWND hWnd, const QString& helpFile, quint32 wCommand, quintptr dwDat
 }
 
 QString GetWindowsDirectory() {
-    // Beside the executable in a build tree or an unpacked copy; otherwise
-    // where it was installed.
+    // Beside the executable in a build tree; installed, at the same place
+    // relative to the program's folder under any prefix.
     const QString here = QCoreApplication::applicationDirPath();
     if (QFileInfo::exists(here + QStringLiteral("/MEDIA")))
         return here;
-    const QString installed = QStringLiteral(YRNE_DATADIR);
-    if (QFileInfo::exists(installed))
-        return installed;
-    return QDir::cleanPath(here + QStringLiteral("/../share/yrne"));
+    return QDir::cleanPath(here + QStringLiteral("/" YRNE_DATADIR_FROM_PROGRAM));
 }
 
 } // namespace platform

@@ -1,10 +1,12 @@
 // Draws the program's icon, a music note riding a swaying wave, at every size
-// the desktop asks for, and writes them as yrne-<size>.png. The drawing is laid
-// out on a 256-unit square; small sizes drop the fainter wave and keep strokes
-// at least a pixel and a half wide, so the note and the wave still read at 16.
+// the desktop asks for, and writes them as yrne-<size>.png, and the same
+// drawing as the scalable yrne.svg. The drawing is laid out on a 256-unit
+// square; small sizes drop the fainter wave and keep strokes at least a pixel
+// and a half wide, so the note and the wave still read at 16.
 //
 // Usage: make_icons OUTPUT_FOLDER
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -62,6 +64,11 @@ QPainterPath note(double stemWidth) {
     return head.united(stem).united(flag);
 }
 
+// The tile's margin, on whole pixels so the small sizes stay crisp.
+double tileMargin(double unit) {
+    return std::round(10 * unit) / unit;
+}
+
 QImage icon(int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -73,8 +80,7 @@ QImage icon(int size) {
         return std::max(units, minPixels / unit);
     };
 
-    // Tile edges on whole pixels so the small sizes stay crisp.
-    const double margin = std::round(10 * unit) / unit;
+    const double margin = tileMargin(unit);
     const QRectF tile(margin, margin, kGrid - 2 * margin, kGrid - 2 * margin);
     QPainterPath tilePath;
     tilePath.addRoundedRect(tile, 52, 52);
@@ -98,6 +104,81 @@ QImage icon(int size) {
     return image;
 }
 
+QString number(double v) {
+    QString text = QString::number(std::abs(v) < 0.005 ? 0.0 : v, 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+QString svgPath(const QPainterPath& path) {
+    QString d;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            d += QLatin1Char('M');
+            break;
+        case QPainterPath::LineToElement:
+            d += QLatin1Char('L');
+            break;
+        case QPainterPath::CurveToElement:
+            d += QLatin1Char('C');
+            break;
+        case QPainterPath::CurveToDataElement:
+            d += QLatin1Char(' ');
+            break;
+        }
+        d += number(e.x) + QLatin1Char(' ') + number(e.y);
+    }
+    return d;
+}
+
+QString fillRule(const QPainterPath& path) {
+    return path.fillRule() == Qt::WindingFill ? QStringLiteral("nonzero")
+                                              : QStringLiteral("evenodd");
+}
+
+// The large sizes' drawing on its 256-unit square.
+QByteArray scalableIcon() {
+    const double margin = tileMargin(1);
+    const QPainterPath shape = note(16);
+    const auto wavePath = [](const QPainterPath& path, QColor colour, double width) {
+        return QStringLiteral(R"svg(    <path d="%1" fill="none" stroke="%2" stroke-width="%3" )svg"
+                              R"svg(stroke-linecap="round" stroke-linejoin="round"/>
+)svg")
+            .arg(svgPath(path), colour.name(), number(width));
+    };
+    QString svg = QStringLiteral(R"svg(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">
+  <defs>
+    <linearGradient id="sky" gradientUnits="userSpaceOnUse" x1="0" y1="%1" x2="0" y2="%2">
+      <stop offset="0" stop-color="%3"/>
+      <stop offset="1" stop-color="%4"/>
+    </linearGradient>
+    <clipPath id="tile">
+      <rect x="%1" y="%1" width="%5" height="%5" rx="52" ry="52"/>
+    </clipPath>
+  </defs>
+  <rect x="%1" y="%1" width="%5" height="%5" rx="52" ry="52" fill="url(#sky)"/>
+  <g clip-path="url(#tile)">
+)svg")
+                      .arg(number(margin), number(kGrid - margin), kSkyTop.name(),
+                           kSkyBottom.name(), number(kGrid - 2 * margin));
+    svg += wavePath(wave(222, 10, 150, 2.4), kRipple, 9);
+    svg += wavePath(wave(194, 16, 170, 0.6), kWave, 15);
+    svg += QStringLiteral(R"svg(    <path d="%1" fill="#000000" fill-opacity="%2" fill-rule="%3"/>
+    <path d="%4" fill="%5" fill-rule="%3"/>
+  </g>
+</svg>
+)svg")
+               .arg(svgPath(shape.translated(5, 6)), number(70 / 255.0), fillRule(shape),
+                    svgPath(shape), kNote.name());
+    return svg.toUtf8();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -116,6 +197,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(file));
             return 1;
         }
+    }
+    QFile svg(out.filePath(QStringLiteral("yrne.svg")));
+    if (!svg.open(QIODevice::WriteOnly | QIODevice::Truncate) || svg.write(scalableIcon()) < 0) {
+        std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(svg.fileName()));
+        return 1;
     }
     return 0;
 }

@@ -28,8 +28,6 @@ private slots:
             QCOMPARE(reply.left(reply.indexOf(QChar(0))), QStringLiteral("playing"));
             QCOMPARE(mciSendString(QStringLiteral("close wavefile"), reply, 64, 0), 0u);
         } else {
-            if (QFileInfo::exists(QStringLiteral(YRNE_LIBDIR "/yrne-sound.so")))
-                QSKIP("an installed sound module would be found");
             // No device opens, and a player's repeat loop ends at its first query.
             QCOMPARE(mciSendString(open, reply, 64, 0), MCIERR_CANNOT_LOAD_DRIVER);
             QCOMPARE(mciSendString(QStringLiteral("status wavefile mode"), reply, 64, 0),

@@ -1,8 +1,11 @@
-// The program's icons: the committed pictures are what make_icons draws, and
-// the program carries each of them as :/icons/yrne-<size>.png.
+// The program's icons: the committed pictures and the scalable icon are what
+// make_icons draws, and the program carries each picture as
+// :/icons/yrne-<size>.png.
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include <cstdlib>
 
@@ -27,6 +30,11 @@ bool sameDrawing(const QImage& a, const QImage& b) {
         }
     }
     return true;
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -69,6 +77,25 @@ private slots:
         // A tile with transparent corners.
         QCOMPARE(qAlpha(committed.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(committed.pixel(size / 2, size / 2)), 255);
+    }
+
+    void scalableIconMatchesItsDrawing() {
+        const QByteArray committed =
+            contents(qEnvironmentVariable("YRNE_TEST_SOURCE_DIR") + "/resources/icons/yrne.svg");
+        QVERIFY2(committed == contents(drawn.filePath("yrne.svg")),
+                 "resources/icons/yrne.svg is stale: build the update_icons target "
+                 "and commit the result");
+        // Well-formed, on the square the desktop scales from.
+        QXmlStreamReader xml(committed);
+        QVERIFY(xml.readNextStartElement());
+        QCOMPARE(xml.name(), QLatin1String("svg"));
+        QCOMPARE(xml.attributes().value("viewBox"), QLatin1String("0 0 256 256"));
+        int paths = 0;
+        while (!xml.atEnd())
+            paths += xml.readNext() == QXmlStreamReader::StartElement &&
+                     xml.name() == QLatin1String("path");
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(paths, 4); // two waves, the note's shadow, the note
     }
 };
 

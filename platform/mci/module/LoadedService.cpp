@@ -1,13 +1,12 @@
 // The program's command-string service: the sound module, loaded on first
-// use. The module lies beside the program in a build tree and in the
-// program's library folder once installed; no search path is consulted.
+// use. The module lies beside the program, in a build tree and installed
+// alike; no search path is consulted.
 #include "platform/mci/CommandService.h"
 
 #include "platform/mci/mciErrors.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <cstdio>
 #include <dlfcn.h>
 
@@ -26,11 +25,7 @@ public:
 };
 
 QString moduleFile() {
-    const QString beside =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/yrne-sound.so");
-    if (QFileInfo(beside).isFile())
-        return beside;
-    return QStringLiteral(YRNE_LIBDIR "/yrne-sound.so");
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/yrne-sound.so");
 }
 
 CommandService* load() {

@@ -1,0 +1,76 @@
+#include "forms/modMpris.h"
+
+#include "core/modInKey.h"
+#include "core/modMain.h"
+#include "forms/Forms.h"
+#include "forms/frmMain.h"
+#include "forms/frmSetup.h"
+#include "forms/frmSubMain.h"
+#include "platform/mpris/MprisPlayer.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace modMpris {
+namespace {
+
+// The window whose tag the desktop's commands carry: the strip while it
+// stands in for the main window, so that its buttons show the state.
+QString commandTag() {
+    return isLoaded<frmSubMain>() ? QStringLiteral("SubMain") : QStringLiteral("Main");
+}
+
+// A modal window or message box waits for the user's answer, and once exit
+// has begun nothing may load a window again: the command then does nothing.
+bool commandsHeld() {
+    return QApplication::activeModalWidget() || modMain::QuitFlag != 0;
+}
+
+void bringUp(QWidget& w) {
+    w.raise();
+    w.activateWindow();
+}
+
+void startOrStop() {
+    if (!commandsHeld())
+        modInKey::CmdStart(commandTag());
+}
+
+void raiseWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        bringUp(*modal);
+        return;
+    }
+    if (commandsHeld() || !isLoaded<frmMain>())
+        return;
+    frmMain& main = form<frmMain>();
+    // Minimised, the strip stands in for it; hidden, the setup dialog does,
+    // and it is the dialog's to show the main window again.
+    if (main.WindowState() == platform::vbMinimized) {
+        if (isLoaded<frmSubMain>())
+            bringUp(form<frmSubMain>());
+    } else if (main.isHidden()) {
+        if (isLoaded<frmSetup>())
+            bringUp(form<frmSetup>());
+    } else {
+        bringUp(main);
+    }
+}
+
+} // namespace
+
+void PublishPlayer() {
+    platform::Application& app = platform::App();
+    auto player = std::make_unique<platform::MprisPlayer>(platform::MprisHost{
+        app.ProductName,
+        QStringLiteral("yrne"),
+        [] { return modMain::PlayFlag == -1; },
+        [] { return modMain::CurrentFile; },
+        startOrStop,
+        raiseWindow,
+    });
+    if (player->publish(QDBusConnection::sessionBus(), QStringLiteral("yrne")))
+        player.release()->setParent(&app);
+}
+
+} // namespace modMpris

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The Debian package that make deb builds, from this build tree: its
+# dependencies (the shared libraries, the fonts, a SoundFont), its
+# recommendation, its files, and every file under /etc a conffile.
+# usage: deb_package.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; fail "cpack"; }
+deb=$(ls "$work"/yrne_*.deb)
+echo "built $(basename "$deb")"
+field() { dpkg-deb -f "$deb" "$1"; }
+
+[ "$(field Package)" = yrne ] || fail "package name $(field Package)"
+depends=$(field Depends)
+for need in libqt6widgets6 libqt6dbus6 libfluidsynth3 libsndfile1 libsdl2-2.0-0 \
+    fonts-ipafont-gothic fonts-ipafont-mincho timgm6mb-soundfont; do
+    [[ $depends == *"$need"* ]] || fail "Depends lacks $need: $depends"
+done
+[[ $(field Recommends) == *hardinfo* ]] || fail "does not recommend hardinfo"
+
+dpkg-deb -c "$deb" >"$work/contents"
+for f in ./usr/lib/yrne/yrne ./usr/lib/yrne/yrne-sound.so ./usr/lib/yrne/yrne-help ./usr/lib/yrne/YRNE.HLP \
+    ./etc/xdg/YRNE/HKEY_LOCAL_MACHINE.ini ./usr/share/yrne/MEDIA/Canyon.mid ./usr/share/applications/yrne.desktop \
+    ./usr/share/metainfo/yrne.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/yrne.svg \
+    ./usr/share/icons/hicolor/48x48/apps/yrne.png ./usr/share/man/man1/yrne.1.gz \
+    ./usr/share/man/ja/man1/yrne.1.gz; do
+    grep -q " $f\$" "$work/contents" || fail "no $f in the package"
+done
+grep -q ' ./usr/bin/yrne -> ../lib/yrne/yrne$' "$work/contents" || fail "no relative link usr/bin/yrne"
+
+dpkg-deb -e "$deb" "$work/control"
+etc=$(awk '$1 ~ /^-/ && $6 ~ /^\.\/etc\// {print substr($6, 2)}' "$work/contents" | sort)
+listed=$(sort "$work/control/conffiles" 2>/dev/null || true)
+[ "$etc" = "$listed" ] || fail "conffiles ($listed) are not the files under /etc ($etc)"
+
+dpkg-deb -x "$deb" "$work/root"
+file "$work/root/usr/lib/yrne/yrne" | grep -q ', stripped' || fail "the program is not stripped"
+echo "PASS: package yrne: Depends $depends; Recommends $(field Recommends)"

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# The program as a user gets it: installed into a fresh prefix (one with a
+# blank and Japanese in its path), its files where the desktop looks for
+# them and passing the desktop's validators, then the INSTALLED program run
+# on a real display: it finds its data folder and its help file, publishes
+# its media controls, and the media keys' play/pause plays the sample tune
+# (captured with SDL's disk driver, checked with sox that it is not silence);
+# without a session bus it runs as before.
+# usage: installed_program.sh BUILD_DIR SCREENSHOT_DIR
+#        (run inside xvfb-run, on a private session bus)
+set -euo pipefail
+build=$1
+shots=$2
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+prefix="$work/ゆらね prefix/usr"
+
+fail() {
+    echo "FAIL: $*"
+    cat "$work"/*.log 2>/dev/null || true
+    exit 1
+}
+
+# A path as a file:// URL writes it: every byte but the unreserved ones and
+# "/" as %XX.
+percent_encoded() {
+    local LC_ALL=C s=$1 out='' c i
+    for ((i = 0; i < ${#s}; i++)); do
+        c=${s:i:1}
+        case $c in
+        [A-Za-z0-9/._~-]) out+=$c ;;
+        *) printf -v c '%%%02X' "'$c" && out+=$c ;;
+        esac
+    done
+    echo "$out"
+}
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install"
+
+# The layout: the program's folder, the link to it, the data folder.
+[ "$(readlink "$prefix/bin/yrne")" = ../lib/yrne/yrne ] || fail "bin/yrne is not a relative link to ../lib/yrne/yrne"
+[ -x "$prefix/lib/yrne/yrne" ] || fail "no program in lib/yrne"
+[ -f "$prefix/lib/yrne/yrne-sound.so" ] || fail "no sound module beside the program"
+[ -f "$prefix/share/yrne/MEDIA/Canyon.mid" ] || fail "no sample tune in share/yrne/MEDIA"
+# The help file and its viewer stand beside the program.
+[ -f "$prefix/lib/yrne/YRNE.HLP" ] || fail "no YRNE.HLP beside the installed program"
+[ -x "$prefix/lib/yrne/yrne-help" ] || fail "no help viewer beside the installed program"
+# The machine-wide store, inside the prefix like everything else.
+[ -f "$prefix/etc/xdg/YRNE/HKEY_LOCAL_MACHINE.ini" ] || fail "no machine-wide store in <prefix>/etc/xdg/YRNE"
+for size in 16 22 24 32 48 64 128 256; do
+    [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/yrne.png" ] || fail "no ${size}px icon"
+done
+[ -f "$prefix/share/icons/hicolor/scalable/apps/yrne.svg" ] || fail "no scalable icon"
+
+# The desktop's validators. The component id is the desktop entry's, yrne,
+# until the project has a domain of its own to name it by.
+desktop-file-validate "$prefix/share/applications/yrne.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
+    "$prefix/share/metainfo/yrne.metainfo.xml" || fail "appstreamcli validate"
+for page in man1/yrne.1.gz ja/man1/yrne.1.gz; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w,mac -E UTF-8 -l "$prefix/share/man/$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "manual page $page: $warnings"
+done
+echo "installed files in place and valid"
+
+# The installed program on a display with a window manager, no settings.
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound.raw
+mkdir -p "$XDG_CONFIG_HOME" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM YRNE_SOUNDFONT
+openbox >/dev/null 2>&1 &
+for _ in $(seq 100); do
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id #"* ]] && break
+    sleep 0.1
+done
+
+(cd / && exec "$prefix/bin/yrne") >"$work/yrne.log" 2>&1 &
+pid=$!
+id=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --pid $pid --name '^ゆらね\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
+    fail "the installed program's window did not appear"
+# Its folder, where it looks for YRNE.HLP, is the real one behind the link.
+[ "$(readlink "/proc/$pid/exe")" = "$prefix/lib/yrne/yrne" ] || fail "the program runs from $(readlink "/proc/$pid/exe")"
+
+mpris() { timeout 5 gdbus call --session --dest org.mpris.MediaPlayer2.yrne --object-path /org/mpris/MediaPlayer2 "$@"; }
+get() { mpris --method org.freedesktop.DBus.Properties.Get "$1" "$2"; }
+for _ in $(seq 50); do
+    get org.mpris.MediaPlayer2 Identity >/dev/null 2>&1 && break
+    sleep 0.1
+done
+[ "$(get org.mpris.MediaPlayer2 Identity)" = "(<'ゆらね'>,)" ] || fail "no media player ゆらね on the session bus"
+[ "$(get org.mpris.MediaPlayer2 DesktopEntry)" = "(<'yrne'>,)" ] || fail "DesktopEntry is not yrne"
+# The sample tune of the data folder, found relative to the program.
+url=file://$(percent_encoded "$prefix/share/yrne/MEDIA/Canyon.mid")
+metadata=$(get org.mpris.MediaPlayer2.Player Metadata)
+[[ $metadata == *"'xesam:url': <'$url'>"* ]] || fail "the current file is not the installed sample: $metadata"
+[[ $metadata == *"'xesam:title': <'Canyon.mid'>"* ]] || fail "the title is not Canyon.mid: $metadata"
+[ "$(get org.mpris.MediaPlayer2.Player PlaybackStatus)" = "(<'Stopped'>,)" ] || fail "not stopped at start"
+
+sleep 1 # let the window manager frame it
+mkdir -p "$shots"
+import -window "$id" -frame "$shots/main.png" 2>/dev/null || import -window root "$shots/main.png"
+
+# The media keys' play/pause.
+mpris --method org.mpris.MediaPlayer2.Player.PlayPause >/dev/null || fail "PlayPause was not answered at once"
+for _ in $(seq 50); do
+    [ "$(get org.mpris.MediaPlayer2.Player PlaybackStatus)" = "(<'Playing'>,)" ] && break
+    sleep 0.1
+done
+[ "$(get org.mpris.MediaPlayer2.Player PlaybackStatus)" = "(<'Playing'>,)" ] || fail "PlayPause did not start playing"
+sleep 5 # a slow machine may spend part of it loading the SoundFont
+mpris --method org.mpris.MediaPlayer2.Player.PlayPause >/dev/null || fail "PlayPause was not answered while playing"
+for _ in $(seq 50); do
+    [ "$(get org.mpris.MediaPlayer2.Player PlaybackStatus)" = "(<'Stopped'>,)" ] && break
+    sleep 0.1
+done
+[ "$(get org.mpris.MediaPlayer2.Player PlaybackStatus)" = "(<'Stopped'>,)" ] || fail "PlayPause did not stop"
+
+# Help: the installed viewer opens on the installed help file.
+xdotool windowactivate --sync "$id" key c 2>/dev/null || xdotool key c
+help=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --name '^ゆらね ヘルプ\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
+    fail "key C opened no help viewer"
+viewer=$(xdotool getwindowpid "$help")
+[ "$(readlink "/proc/$viewer/exe")" = "$prefix/lib/yrne/yrne-help" ] || fail "the help viewer is $(readlink "/proc/$viewer/exe")"
+tr '\0' '\n' <"/proc/$viewer/cmdline" | grep -qxF "$prefix/lib/yrne/YRNE.HLP" ||
+    fail "the help viewer was not given $prefix/lib/yrne/YRNE.HLP: $(tr '\0' ' ' <"/proc/$viewer/cmdline")"
+kill "$viewer"
+
+xdotool windowactivate --sync "$id" key x 2>/dev/null || xdotool key x
+timeout 10 tail --pid="$pid" -f /dev/null || fail "the program did not end on X"
+
+# Without a session bus it runs as before, and says nothing about it.
+(cd / && DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus SDL_AUDIODRIVER=dummy \
+    exec "$prefix/bin/yrne") >"$work/nobus.log" 2>&1 &
+nobus=$!
+id=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --pid $nobus --name '^ゆらね\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
+    fail "without a session bus the program's window did not appear"
+sleep 0.5
+xdotool windowactivate --sync "$id" key x 2>/dev/null || xdotool key x
+timeout 10 tail --pid="$nobus" -f /dev/null || fail "without a session bus the program did not end on X"
+grep -iq 'dbus\|d-bus' "$work/nobus.log" && fail "without a session bus the program complained: $(cat "$work/nobus.log")"
+
+# What was heard: the tune, not silence.
+stat=$(sox -t raw -r 48000 -e float -b 32 -c 2 "$SDL_DISKAUDIOFILE" -n stat 2>&1) || fail "sox: $stat"
+seconds=$(awk '/^Length \(seconds\)/ {print $3}' <<<"$stat")
+rms=$(awk '/^RMS +amplitude/ {print $3}' <<<"$stat")
+echo "captured ${seconds}s, RMS amplitude $rms"
+awk -v s="$seconds" -v r="$rms" 'BEGIN { exit !(s >= 4 && r > 0.005) }' ||
+    fail "the sample tune was not heard (${seconds}s, RMS $rms)"
+echo "PASS: installed program: files, validators, data folder, media controls, sound"
