@@ -57,13 +57,16 @@ void RealtimeOutput::run() {
             silentPeriods = 0;
             continue;
         }
-        if (ring_.capacity() - ring_.held() < OUTPUT_PERIOD) {
-            ring_.waitForRoom(BATCH * OUTPUT_PERIOD);
+        // In silence with nothing to play the ring is kept one period deep,
+        // so that a play has less silence to wait behind.
+        const bool quiet = builder_.silent() && !mixer_.anyPlaying() && !mixer_.commandsPending();
+        const std::size_t depth = quiet ? OUTPUT_PERIOD : ring_.capacity();
+        if (ring_.held() + OUTPUT_PERIOD > depth) {
+            ring_.waitForRoom(ring_.capacity() - depth + BATCH * OUTPUT_PERIOD);
             continue;
         }
         renderPeriod();
-        const bool quiet = builder_.silent() && !mixer_.anyPlaying();
-        silentPeriods = quiet ? silentPeriods + 1 : 0;
+        silentPeriods = builder_.silent() && !mixer_.anyPlaying() ? silentPeriods + 1 : 0;
         if (silentPeriods >= IDLE_PERIODS && !mixer_.commandsPending()) {
             sink_->stop();
             running_ = false;
