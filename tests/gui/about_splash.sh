@@ -8,23 +8,12 @@ yrne=$1
 window_log=$2
 out=$3
 mkdir -p "$out"
-work=$(mktemp -d)
-trap 'kill -CONT $(cat "$work/pid" 2>/dev/null) 2>/dev/null || true; kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=dummy
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+on_exit() { kill -CONT $(cat "$work/pid" 2>/dev/null) 2>/dev/null; }
+. "$(dirname "$0")/session.sh"
 log=$work/windows.log
-
-fail() { echo "FAIL: $*"; cat "$log"; xwininfo -root -tree | grep \" | head; exit 1; }
 await() { # pattern in the window log
     timeout 20 bash -c "until grep -qE '$1' '$log'; do sleep 0.05; done" || fail "no '$1' in the window log"
 }
-
-openbox >/dev/null 2>&1 &
-for _ in $(seq 100); do
-    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id #"* ]] && break
-    sleep 0.1
-done
 
 # The splash is 5625 x 3735 twips with no frame: 375 x 249 pixels. It is held
 # still the moment it is painted, so that it can be looked at.

@@ -7,29 +7,15 @@ set -euo pipefail
 yrne=$1
 out=$2
 mkdir -p "$out"
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${viewer:-}" ] && kill "$viewer" 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=dummy
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-
-fail() { echo "FAIL: $*"; cat "$work"/*.log; xwininfo -root -tree | grep \" | head; exit 1; }
-await() { # NAME: the id of the visible window with that exact title
-    timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --name '^$1\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w"
-}
-
-openbox >/dev/null 2>&1 &
-for _ in $(seq 100); do
-    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id #"* ]] && break
-    sleep 0.1
-done
+on_exit() { [ -n "${viewer:-}" ] && kill "$viewer" 2>/dev/null; }
+. "$(dirname "$0")/session.sh"
 
 "$yrne" >"$work/yrne.log" 2>&1 &
-main=$(await ゆらね) || fail "the main window did not appear"
+main=$(window ゆらね) || fail "the main window did not appear"
 sleep 0.5
 
 xdotool windowactivate --sync "$main" key c 2>/dev/null || xdotool key c
-help=$(await 'ゆらね ヘルプ') || fail "key C opened no help viewer"
+help=$(window 'ゆらね ヘルプ') || fail "key C opened no help viewer"
 viewer=$(xdotool getwindowpid "$help")
 sleep 1
 import -window root "$out/help-viewer.png"

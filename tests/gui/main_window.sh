@@ -7,23 +7,11 @@ set -euo pipefail
 yrne=$1
 out=$2
 mkdir -p "$out"
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=dummy
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-
-fail() { echo "FAIL: $*"; cat "$work"/*.log; xwininfo -root -tree | grep \" | head; exit 1; }
-
-openbox >/dev/null 2>&1 &
-for _ in $(seq 100); do
-    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id #"* ]] && break
-    sleep 0.1
-done
+. "$(dirname "$0")/session.sh"
 
 "$yrne" >"$work/first.log" 2>&1 &
 first=$!
-id=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --pid $first --name '^ゆらね\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
+id=$(window ゆらね "$first") ||
     fail "the main window did not appear"
 sleep 1 # let the window manager frame it and the program fit it
 

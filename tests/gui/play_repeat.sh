@@ -7,18 +7,9 @@ set -euo pipefail
 yrne=$1
 tools=$2
 export YRNE_SOUNDFONT=$3
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=disk
-mkdir -p "$XDG_CONFIG_HOME/YRNE" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+SDL_AUDIODRIVER=disk
+. "$(dirname "$0")/session.sh"
 "$tools" make "$work"
-
-openbox >/dev/null 2>&1 &
-for _ in $(seq 100); do
-    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id #"* ]] && break
-    sleep 0.1
-done
 
 status=0
 for file in tone.wav chord.mid; do
@@ -26,7 +17,7 @@ for file in tone.wav chord.mid; do
     export SDL_DISKAUDIOFILE=$work/$file.raw
     "$yrne" >"$work/$file.log" 2>&1 &
     pid=$!
-    id=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --pid $pid --name '^ゆらね\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
+    id=$(window ゆらね "$pid") ||
         { echo "FAIL: no main window for $file"; cat "$work/$file.log"; exit 1; }
     xdotool windowactivate --sync "$id" key s
     sleep 5 # a slow machine may spend part of it loading the SoundFont

@@ -8,18 +8,8 @@ set -euo pipefail
 yrne=$1
 out=$2
 mkdir -p "$out"
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=dummy
-mkdir -p "$XDG_CONFIG_HOME/YRNE" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/session.sh"
 ini=$XDG_CONFIG_HOME/YRNE/YRNE.ini
-unset QT_QPA_PLATFORM
-
-openbox >/dev/null 2>&1 &
-for _ in $(seq 100); do
-    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id #"* ]] && break
-    sleep 0.1
-done
 read -r sw sh < <(xwininfo -root | awk '/^  Width/{w=$2} /^  Height/{h=$2} END{print w, h}')
 path='/home/ユーザー/音楽/夜の曲/夜の曲.mid'
 
@@ -38,7 +28,7 @@ check() {
     env "${env[@]}" "$yrne" >"$work/$name.log" 2>&1 &
     local pid=$!
     local id
-    id=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --pid $pid --name '^ゆらね\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
+    id=$(window ゆらね "$pid") ||
         { echo "FAIL: $name: no main window"; cat "$work/$name.log"; kill $pid; status=1; return; }
     sleep 1 # framed and fitted
     local fl fr ft fb cx cy cw ch

@@ -8,24 +8,8 @@ set -euo pipefail
 yrne=$1
 out=$2
 mkdir -p "$out"
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=dummy
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+. "$(dirname "$0")/session.sh"
 
-fail() { echo "FAIL: $*"; cat "$work"/*.log; xwininfo -root -tree | grep \" | head; exit 1; }
-
-openbox >/dev/null 2>&1 &
-for _ in $(seq 100); do
-    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id #"* ]] && break
-    sleep 0.1
-done
-
-# The visible window of that exact title, waited for.
-window() {
-    timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --name '^$1\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w"
-}
 visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 # Outer rectangle: left top width height.
 outer() {

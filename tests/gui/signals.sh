@@ -6,20 +6,9 @@
 set -euo pipefail
 yrne=$1
 tools=$2
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=dummy
-mkdir -p "$XDG_CONFIG_HOME/YRNE" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+. "$(dirname "$0")/session.sh"
 "$tools" make "$work"
 printf '[MusicFile]\nPlayFile=%s\n' "$work/tone.wav" >"$XDG_CONFIG_HOME/YRNE/YRNE.ini"
-
-openbox >/dev/null 2>&1 &
-for _ in $(seq 100); do
-    # Ready once it says it can activate a window, which xdotool asks for.
-    [[ $(xprop -root _NET_SUPPORTED 2>/dev/null) == *_NET_ACTIVE_WINDOW* ]] && break
-    sleep 0.1
-done
 
 status=0
 # signal, then the keys pressed before it
@@ -27,7 +16,7 @@ for run in "TERM s s" "INT s" "HUP s"; do
     read -r signal keys <<<"$run"
     "$yrne" >"$work/log" 2>&1 &
     pid=$!
-    id=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --pid $pid --name '^ゆらね\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
+    id=$(window ゆらね "$pid") ||
         { echo "FAIL: no main window"; cat "$work/log"; exit 1; }
     for key in $keys; do
         xdotool windowactivate --sync "$id" key "$key"

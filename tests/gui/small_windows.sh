@@ -8,23 +8,8 @@ set -euo pipefail
 yrne=$1
 out=$2
 mkdir -p "$out"
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=dummy
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+. "$(dirname "$0")/session.sh"
 
-fail() { echo "FAIL: $*"; cat "$work"/*.log; xwininfo -root -tree | grep \" | head; exit 1; }
-
-openbox >/dev/null 2>&1 &
-for _ in $(seq 100); do
-    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id #"* ]] && break
-    sleep 0.1
-done
-
-waitFor() {
-    timeout 20 bash -c "until w=\$(xdotool search --all --onlyvisible --pid $pid --name '^$1\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w"
-}
 waitGone() {
     timeout 10 bash -c "while xdotool search --all --onlyvisible --pid $pid --name '^$1\$' >/dev/null 2>&1; do sleep 0.1; done"
 }
@@ -39,11 +24,11 @@ outer() {
 
 "$yrne" >"$work/yrne.log" 2>&1 &
 pid=$!
-main=$(waitFor 'ゆらね') || fail "the main window did not appear"
+main=$(window 'ゆらね' "$pid") || fail "the main window did not appear"
 sleep 1
 
 press "$main" m
-strip=$(waitFor 'Ico Menu') || fail "M did not open the Ico Menu strip"
+strip=$(window 'Ico Menu' "$pid") || fail "M did not open the Ico Menu strip"
 sleep 1
 read -r w h client < <(outer "$strip")
 echo "Ico Menu outer ${w}x${h}, client height $client"
@@ -59,19 +44,19 @@ done
 xprop -id "$main" WM_STATE | grep -q Iconic || fail "the main window is not minimised beside the strip"
 
 press "$strip" f
-path=$(waitFor '現在再生中のファイル') || fail "the strip's F did not show the path window"
+path=$(window '現在再生中のファイル' "$pid") || fail "the strip's F did not show the path window"
 sleep 1
 import -window root "$out/now-playing.png"
 
 press "$strip" m
 waitGone 'Ico Menu' || fail "the strip's M did not close it"
 waitGone '現在再生中のファイル' || fail "the strip's M did not close the path window"
-main=$(waitFor 'ゆらね') || fail "the strip's M did not bring the main window back"
+main=$(window 'ゆらね' "$pid") || fail "the strip's M did not bring the main window back"
 sleep 1
 
 for key in d f; do
     press "$main" "$key"
-    dialog=$(waitFor 'ﾌｧｲﾙ名を入力してください') || fail "$key did not open the folder-and-file dialog"
+    dialog=$(window 'ﾌｧｲﾙ名を入力してください' "$pid") || fail "$key did not open the folder-and-file dialog"
     sleep 1
     import -window root "$out/dir-file-$key.png"
     press "$dialog" Escape
