@@ -63,12 +63,7 @@ fixtures::Bytes crowded(std::size_t count) {
         track.insert(track.end(), {std::uint8_t(i % 2), std::uint8_t(48 + i % 24),
                                    std::uint8_t(i % 2 ? 0 : 100)});
     track.insert(track.end(), {0x83, 0x87, 0x40, 0xff, 0x2f, 0x00}); // about a minute on
-    fixtures::Bytes file = {'M', 'T', 'h', 'd',  0,    0,   0,   6,   0,
-                            0,   0,   1,   0x01, 0xe0, 'M', 'T', 'r', 'k'};
-    for (int shift = 24; shift >= 0; shift -= 8)
-        file.push_back(std::uint8_t(track.size() >> shift));
-    file.insert(file.end(), track.begin(), track.end());
-    return file;
+    return fixtures::smf(0, 480, {fixtures::Track(std::move(track))});
 }
 
 long peakKiB() {

@@ -144,12 +144,7 @@ fixtures::Bytes manyNotes(std::size_t count) {
     for (std::size_t i = 1; i < count; ++i)
         track.insert(track.end(), {0x00, std::uint8_t(i % 128), 100});
     track.insert(track.end(), {0x87, 0x40, 0xff, 0x2f, 0x00});
-    fixtures::Bytes file = {'M', 'T', 'h', 'd',  0,    0,   0,   6,   0,
-                            0,   0,   1,   0x01, 0xe0, 'M', 'T', 'r', 'k'};
-    for (int shift = 24; shift >= 0; shift -= 8)
-        file.push_back(std::uint8_t(track.size() >> shift));
-    file.insert(file.end(), track.begin(), track.end());
-    return file;
+    return fixtures::smf(0, 480, {fixtures::Track(std::move(track))});
 }
 
 long peakKiB() {
