@@ -87,6 +87,7 @@ Usage run(const QString& program, const QStringList& args) {
     u.cpuSeconds = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                    double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     u.peakKiB = ru.ru_maxrss;
+    u.wakeups = ru.ru_nvcsw;
     u.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return u;
 }

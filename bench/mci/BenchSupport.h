@@ -29,6 +29,7 @@ struct Usage {
     double cpuSeconds = 0;
     double wallSeconds = 0;
     long peakKiB = 0;
+    long wakeups = 0; // voluntary context switches, all threads
     bool ok = false;
 };
 // Runs program with args to its end; SDL_AUDIODRIVER is passed on as set.

@@ -30,8 +30,9 @@ void compare(const QString& self, const char* what, const QString& mid, double s
     std::printf("%s, %.0f s:\n", what, seconds);
     for (const auto& [name, u] :
          {std::pair{"  yrne service", ours}, std::pair{"  fluidsynth -ni -a sdl2", peer}})
-        std::printf("%-26s cpu %.4f s per audio second  peak resident %ld KiB%s\n", name,
-                    u.cpuSeconds / seconds, u.peakKiB, u.ok ? "" : "  (failed)");
+        std::printf("%-26s cpu %.4f s per audio second  wake-ups %.0f/s  peak resident %ld KiB%s\n",
+                    name, u.cpuSeconds / seconds, double(u.wakeups) / u.wallSeconds, u.peakKiB,
+                    u.ok ? "" : "  (failed)");
     if (peer.cpuSeconds > 0 && peer.peakKiB > 0)
         std::printf("%-26s cpu %.2f (goal at most 1.0)  memory %.2f (goal at most 1.5)\n",
                     "  ratio", ours.cpuSeconds / peer.cpuSeconds,

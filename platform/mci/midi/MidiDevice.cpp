@@ -110,16 +110,12 @@ void MidiDevice::sendState(int ch, const ChannelState& want) {
 }
 
 void MidiDevice::synthesize(float* out, std::size_t frames) {
-    float* left = scratch_.data();
-    float* right = left + frames;
-    std::fill(left, left + 2 * frames, 0.0f);
-    // Reverb and chorus are mixed into the same two buffers as the dry sound.
-    float* buffers[2] = {left, right};
-    fluid_synth_process(synth_, int(frames), 2, buffers, 2, buffers);
-    for (std::size_t i = 0; i < frames; ++i) {
-        out[2 * i] += left[i];
-        out[2 * i + 1] += right[i];
-    }
+    // Reverb and chorus are mixed into the dry sound inside the synthesizer,
+    // as its own drivers have it: cheaper than separate effect buffers.
+    float* sound = scratch_.data();
+    fluid_synth_write_float(synth_, int(frames), sound, 0, 2, sound, 1, 2);
+    for (std::size_t i = 0; i < 2 * frames; ++i)
+        out[i] += sound[i];
 }
 
 void MidiDevice::renderSound(float* out, std::size_t frames, bool playing) {
