@@ -1,7 +1,8 @@
 // The sample tune: the committed file is what make_canyon writes, and it
 // loops cleanly, so the player's endless repeat has no seam.
+#include "support/Generated.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -173,11 +174,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString out = dir.filePath("Canyon.mid");
-        QProcess gen;
-        gen.start(MAKE_CANYON, {out});
-        QVERIFY(gen.waitForFinished());
-        QCOMPARE(gen.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(gen.exitCode(), 0);
+        QVERIFY(generate(MAKE_CANYON, out));
 
         const QByteArray made = readAll(out);
         const QByteArray committed = readAll(committedTune());

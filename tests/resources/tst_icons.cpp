@@ -1,9 +1,10 @@
 // The program's icons: the committed pictures and the scalable icon are what
 // make_icons draws, and the program carries each picture as
 // :/icons/yrne-<size>.png.
+#include "support/Generated.h"
+
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -47,11 +48,7 @@ class TestIcons : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(drawn.isValid());
-        QProcess gen;
-        gen.start(MAKE_ICONS, {drawn.path()});
-        QVERIFY(gen.waitForFinished());
-        QCOMPARE(gen.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(gen.exitCode(), 0);
+        QVERIFY(generate(MAKE_ICONS, drawn.path()));
     }
 
     void iconMatchesItsDrawing_data() {

@@ -1,8 +1,9 @@
 // The mini window's pictures: the committed files are what make_pictures
 // draws, pixel for pixel, in the 16-colour palette on the button face, and
 // the program carries each as :/pictures/<name>.png.
+#include "support/Generated.h"
+
 #include <QImage>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,11 +28,7 @@ class TestPictures : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(drawn.isValid());
-        QProcess gen;
-        gen.start(MAKE_PICTURES, {drawn.path()});
-        QVERIFY(gen.waitForFinished());
-        QCOMPARE(gen.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(gen.exitCode(), 0);
+        QVERIFY(generate(MAKE_PICTURES, drawn.path()));
     }
 
     void pictureMatchesItsDrawing_data() {
