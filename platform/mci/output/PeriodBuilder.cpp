@@ -1,8 +1,5 @@
 #include "platform/mci/output/PeriodBuilder.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace platform::mci {
 
 bool PeriodBuilder::build() {
@@ -28,8 +25,6 @@ void PeriodBuilder::finish() {
 const std::vector<float>& PeriodBuilder::take() {
     finish();
     taken_ = true;
-    silent_ =
-        std::all_of(period_.begin(), period_.end(), [](float s) { return std::abs(s) < 1e-6f; });
     return period_;
 }
 
