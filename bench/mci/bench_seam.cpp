@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         service.send("open \"" + wav + "\" type waveaudio alias wavefile", none, 0, 0);
         waveSeams = bench::repeat(service, "wavefile", ROUNDS);
         bench::idle(100);
-        // A busy UI thread: within what the ring holds, and beyond it.
+        // A busy UI thread: within the period ahead, and beyond it.
         lateSeams = bench::repeat(service, "wavefile", ROUNDS, 5);
         bench::idle(100);
         slowSeams = bench::repeat(service, "wavefile", ROUNDS, 15);
