@@ -55,16 +55,24 @@ void TestPlayback::midiStopsAtEndOfTrackWhileTailsRing() {
 
 void TestPlayback::tenSeamlessRounds_data() {
     QTest::addColumn<bool>("midi");
-    QTest::newRow("organ chord") << true;
-    QTest::newRow("sine") << false;
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("organ chord") << true << 48000 << 0.5;
+    QTest::newRow("sine") << false << 48000 << 0.25;
+    // Rounds of 37.5 periods: every other seam falls on a period's edge.
+    QTest::newRow("sine of 37.5 periods") << false << 48000 << 0.8;
 }
 
 void TestPlayback::tenSeamlessRounds() {
     QFETCH(bool, midi);
+    QFETCH(int, rate);
+    QFETCH(double, seconds);
     const QString alias = midi ? "midifile" : "wavefile";
-    QCOMPARE(midi ? rig.openMidi(chord) : rig.openWave(tone), 0u);
+    const QString wave = rig.path(QString("seam-%1.wav").arg(rate));
+    QVERIFY(midi || fixtures::writeSine(wave, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, rate, seconds));
+    QCOMPARE(midi ? rig.openMidi(chord) : rig.openWave(wave), 0u);
     const auto sound = rig.loop(alias, 10);
-    const std::size_t round = midi ? 24000 : 12000;
+    const auto round = std::size_t(seconds * 48000);
     QVERIFY(sound.size() / 2 >= 10 * round);
     // From inside the first round on, every seam covered. One frame near zero
     // is where a wave crosses zero; silence is two or more.

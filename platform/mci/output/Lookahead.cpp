@@ -54,14 +54,17 @@ void Lookahead::renderBatch() {
     for (std::size_t i = 0; i < BATCH; ++i) {
         building_ = true;
         if (!builder_.build())
-            return; // a device has ended: what follows waits for the engine
+            return; // a device has ended inside: the rest waits for the engine
         if (i + 1 == BATCH)
             return;
+        const bool ended = builder_.deviceEnded();
         const std::vector<float>& period = builder_.take();
         std::copy(period.begin(), period.end(),
                   ready_[(readyFirst_ + readyCount_) % ready_.size()].begin());
         ++readyCount_;
         building_ = false;
+        if (ended)
+            return; // at its last frame: so does the next period
     }
 }
 
