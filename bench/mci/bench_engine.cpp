@@ -123,11 +123,11 @@ int main(int argc, char** argv) {
     bench::idle(300);
     const auto* out = dynamic_cast<const platform::mci::RealtimeOutput*>(service.output());
     std::printf("%-34s %d commands in %.0f ms: longest lock wait %.1f us, %llu waits, "
-                "%llu underruns (goal at most 50 us, no underruns)\n",
+                "%llu late reads (goal at most 50 us, none late)\n",
                 "command storm, dense file", commands, stormMs,
                 double(service.mixer().longestLockWaitNs()) / 1000.0,
                 static_cast<unsigned long long>(service.mixer().lockWaits()),
-                static_cast<unsigned long long>(out ? out->underruns() : 0));
+                static_cast<unsigned long long>(out ? out->lateReads() : 0));
     send("close midifile");
 
     // The engine's loop repeating a one-second tone, the main window's clock

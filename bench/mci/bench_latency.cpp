@@ -26,9 +26,9 @@ using namespace platform::mci;
 class TimedSink final : public Sink {
 public:
     ~TimedSink() override { stop(); }
-    bool start(FrameRing& ring) override {
+    bool start(Source& source) override {
         quit_ = false;
-        thread_ = std::thread([this, &ring] { run(ring); });
+        thread_ = std::thread([this, &source] { run(source); });
         return true;
     }
     void stop() override {
@@ -40,14 +40,14 @@ public:
     Clock::time_point heard() const { return heard_.load(); }
 
 private:
-    void run(FrameRing& ring) {
+    void run(Source& source) {
         std::vector<float> period(OUTPUT_CHANNELS * OUTPUT_PERIOD);
         const auto step = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(double(OUTPUT_PERIOD) / SAMPLE_RATE));
         auto next = Clock::now();
         while (!quit_) {
             const auto now = Clock::now();
-            ring.pop(period.data(), OUTPUT_PERIOD);
+            source.read(period.data(), OUTPUT_PERIOD);
             if (heard_.load() == Clock::time_point{})
                 for (std::size_t f = 0; f < OUTPUT_PERIOD; ++f)
                     if (std::abs(period[2 * f]) > 1e-5f || std::abs(period[2 * f + 1]) > 1e-5f) {

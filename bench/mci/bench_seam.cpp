@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     fixtures::writeBytes(mid, fixtures::organChord(1.0));
     fixtures::writeSine(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, 1.0);
 
-    std::vector<std::uint64_t> midiSeams, waveSeams, lateSeams, laterSeams;
+    std::vector<std::uint64_t> midiSeams, waveSeams, lateSeams, slowSeams, laterSeams;
     {
         platform::mci::SoundService service;
         QString none;
@@ -67,8 +67,10 @@ int main(int argc, char** argv) {
         service.send("open \"" + wav + "\" type waveaudio alias wavefile", none, 0, 0);
         waveSeams = bench::repeat(service, "wavefile", ROUNDS);
         bench::idle(100);
-        // A busy UI thread: within what the ring holds, and beyond it.
+        // A busy UI thread: within the period ahead, and beyond it.
         lateSeams = bench::repeat(service, "wavefile", ROUNDS, 5);
+        bench::idle(100);
+        slowSeams = bench::repeat(service, "wavefile", ROUNDS, 15);
         bench::idle(100);
         laterSeams = bench::repeat(service, "wavefile", ROUNDS, 30);
         bench::idle(100);
@@ -81,8 +83,9 @@ int main(int argc, char** argv) {
     report("organ chord (MIDI)", seamSilences(s, midiSeams));
     report("sine (Wave)", seamSilences(s, waveSeams));
     report("sine, engine 5 ms late", seamSilences(s, lateSeams));
+    report("sine, engine 15 ms late", seamSilences(s, slowSeams));
     report("sine, engine 30 ms late", seamSilences(s, laterSeams));
-    std::printf("%-28s 0 frames when the engine answers within the %.1f ms the ring holds\n",
+    std::printf("%-28s 0 frames when the engine answers within the %.1f ms of the period ahead\n",
                 "goal", double(platform::mci::OUTPUT_PERIOD) / 48.0);
     return 0;
 }

@@ -129,10 +129,9 @@ quint32 SoundService::openSequencer(const QString& path, std::unique_ptr<Device>
     bytes.shrink_to_fit();
     if (song->endFrame < SHORTEST)
         return MCIERR_INVALID_FILE;
-    fluid_synth_t* synth = synth_.synth();
-    if (!synth)
+    if (!synth_.synth())
         return MCIERR_CANNOT_LOAD_DRIVER;
-    device = std::make_unique<MidiDevice>(synth, std::move(*song));
+    device = std::make_unique<MidiDevice>(synth_, std::move(*song));
     return 0;
 }
 

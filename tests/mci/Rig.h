@@ -34,12 +34,14 @@ struct Rig {
                fixtures::writeSine(tone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, 0.25);
     }
     // After each test, so that one failure does not leave its aliases open;
-    // then the period ahead is a whole one of silence, whatever the test left.
+    // then a period of silence is read, so that nothing is rendered ahead.
     void closeAll() {
         for (const char* alias : {"midifile", "wavefile", "a", "b", "w"})
             send(QStringLiteral("close ") + QLatin1String(alias));
-        if (out)
-            render(2 * PERIOD);
+        if (out) {
+            skipAhead();
+            render(PERIOD);
+        }
     }
 
     quint32 send(const QString& command) {
@@ -72,12 +74,26 @@ struct Rig {
         }
         return all;
     }
-    // Plays alias from its start and pulls at least frames of it. The
-    // period that was rendered ahead before the play is left out.
+    // Frames the output has rendered and not yet given.
+    std::size_t aheadFrames() const { return out->periodsAhead() * PERIOD; }
+    // Pulls and drops what was rendered ahead, before the last command.
+    void skipAhead() {
+        for (std::size_t n = out->periodsAhead(); n > 0; --n)
+            out->pull();
+    }
+    // Plays alias from its start and pulls at least frames of it; what was
+    // rendered ahead before the play is left out.
     std::vector<float> playFromStart(const QString& alias, std::size_t frames) {
         send(QStringLiteral("play %1 from 0").arg(alias));
-        out->pull();
+        skipAhead();
         return render(frames);
+    }
+    // Pulls periods onto sound for as long as alias says it is playing.
+    void pullWhilePlaying(const QString& alias, std::vector<float>& sound) {
+        for (int guard = 0; guard < 10000 && status(alias) == QLatin1String("playing"); ++guard) {
+            const auto part = out->pull();
+            sound.insert(sound.end(), part.begin(), part.end());
+        }
     }
     // The engine's loop on alias: pull one period, query, restart on stopped;
     // until rounds restarts have been made. Sound of the whole run, from the
@@ -85,7 +101,7 @@ struct Rig {
     std::vector<float> loop(const QString& alias, int rounds) {
         std::vector<float> all;
         send(QStringLiteral("play %1 from 0").arg(alias));
-        out->pull();
+        skipAhead();
         for (int restarts = 0; restarts < rounds;) {
             auto part = out->pull();
             all.insert(all.end(), part.begin(), part.end());
@@ -94,9 +110,11 @@ struct Rig {
                 ++restarts;
             }
         }
-        // The last round's end was in the period ahead.
-        const auto last = out->pull();
-        all.insert(all.end(), last.begin(), last.end());
+        // The last round's end was in the periods ahead.
+        for (std::size_t n = out->periodsAhead(); n > 0; --n) {
+            const auto last = out->pull();
+            all.insert(all.end(), last.begin(), last.end());
+        }
         return all;
     }
 };

@@ -209,7 +209,7 @@ void TestBadInput::denseFileKeepsToTheBlockBudget() {
     QVERIFY(song);
     SynthHost host(SAMPLE_RATE);
     QVERIFY(host.synth());
-    MidiDevice device(host.synth(), std::move(*song));
+    MidiDevice device(host, std::move(*song));
     device.tell(Op::PlayFrom, 0);
     device.apply(Op::PlayFrom, 0);
     device.settle();

@@ -37,32 +37,42 @@ void TestPlayback::initTestCase() {
 
 void TestPlayback::midiStopsAtEndOfTrackWhileTailsRing() {
     QCOMPARE(rig.openMidi(chord), 0u);
-    // The end, at frame 24000, is reached when the period before the one
-    // that holds it is pulled and that one is rendered ahead.
-    const std::size_t endPeriod = (24000 + PERIOD - 1) / PERIOD;
-    const auto played = rig.playFromStart("midifile", (endPeriod - 2) * PERIOD);
+    auto played = rig.playFromStart("midifile", 12000 + 4800);
     QVERIFY(rms(played, 12000, 4800) > 0.01);
-    QCOMPARE(rig.status("midifile"), QString("playing"));
-    rig.render(PERIOD);
-    // The last event has been played; the release is still sounding.
+    // The end, at frame 24000, is told once it has been rendered, ahead of the device.
+    rig.pullWhilePlaying("midifile", played);
+    QVERIFY(played.size() / 2 < 24000);
+    QVERIFY(played.size() / 2 + rig.aheadFrames() >= 24000);
     QCOMPARE(rig.status("midifile"), QString("stopped"));
-    const auto tail = rig.render(480);
-    QVERIFY(rms(tail, 0, 480) > 1e-4);
+    // The last event has been played; the release is still sounding.
+    while (played.size() / 2 < 24000 + 480) {
+        const auto part = rig.out->pull();
+        played.insert(played.end(), part.begin(), part.end());
+    }
+    QVERIFY(rms(played, 24000, 480) > 1e-4);
     rig.send("close midifile");
 }
 
 void TestPlayback::tenSeamlessRounds_data() {
     QTest::addColumn<bool>("midi");
-    QTest::newRow("organ chord") << true;
-    QTest::newRow("sine") << false;
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("organ chord") << true << 48000 << 0.5;
+    QTest::newRow("sine") << false << 48000 << 0.25;
+    // Rounds of 37.5 periods: every other seam falls on a period's edge.
+    QTest::newRow("sine of 37.5 periods") << false << 48000 << 0.8;
 }
 
 void TestPlayback::tenSeamlessRounds() {
     QFETCH(bool, midi);
+    QFETCH(int, rate);
+    QFETCH(double, seconds);
     const QString alias = midi ? "midifile" : "wavefile";
-    QCOMPARE(midi ? rig.openMidi(chord) : rig.openWave(tone), 0u);
+    const QString wave = rig.path(QString("seam-%1.wav").arg(rate));
+    QVERIFY(midi || fixtures::writeSine(wave, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, rate, seconds));
+    QCOMPARE(midi ? rig.openMidi(chord) : rig.openWave(wave), 0u);
     const auto sound = rig.loop(alias, 10);
-    const std::size_t round = midi ? 24000 : 12000;
+    const auto round = std::size_t(seconds * 48000);
     QVERIFY(sound.size() / 2 >= 10 * round);
     // From inside the first round on, every seam covered. One frame near zero
     // is where a wave crosses zero; silence is two or more.
@@ -113,7 +123,7 @@ void TestPlayback::startMidwayChasesTheFile() {
     const auto whole = rig.playFromStart("midifile", 96000);
     rig.render(48000); // the tails die
     rig.send("play midifile from 1000");
-    rig.out->pull(); // rendered ahead before the play
+    rig.skipAhead();
     const auto midway = rig.render(48000);
     const double there = rms(whole, 48000 + 2400, 19200);
     const double here = rms(midway, 2400, 19200);
@@ -190,7 +200,7 @@ void TestPlayback::longWaveStreamsTheSameEveryRound() {
     std::vector<float> rounds[2];
     for (auto& round : rounds) {
         rig.send("play wavefile from 0");
-        rig.out->pull(); // rendered ahead before the play
+        rig.skipAhead();
         while (round.size() < 2 * 120000) {
             // Paced a few times faster than real time, as an output would pull.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -205,6 +215,7 @@ void TestPlayback::longWaveStreamsTheSameEveryRound() {
     // A start part-way through comes from the stream too.
     // The decoder seeks once the command has reached the audio side.
     rig.send("play wavefile from 2000");
+    rig.skipAhead();
     rig.render(PERIOD);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     QVERIFY(rms(rig.render(4800), 0, 4800) > 0.1);

@@ -90,22 +90,25 @@ void TestService::playReturnsAtOnceAndSounds() {
     // Nothing has been rendered yet: play has returned at once.
     QCOMPARE(rig.status("wavefile"), QString("playing"));
     QCOMPARE(rig.status("wavefile", "position"), QString("0"));
-    // Nine periods pulled after the one that was ahead: ten rendered.
+    // The position is what has been rendered: what was pulled and what is ahead.
+    rig.skipAhead();
     const auto sound = rig.render(10 * PERIOD);
-    QVERIFY(rms(sound, PERIOD, 9 * PERIOD) > 0.1);
-    QCOMPARE(rig.status("wavefile", "position"), QString::number(10 * PERIOD / 48));
+    QVERIFY(rms(sound, 0, 10 * PERIOD) > 0.1);
+    QCOMPARE(rig.status("wavefile", "position"),
+             QString::number((10 * PERIOD + rig.aheadFrames()) / 48));
     rig.send("close wavefile");
 }
 
 void TestService::modeAfterEnd() {
     QCOMPARE(rig.openWave(wav), 0u);
     rig.send("play wavefile from 0");
-    // The end, at frame 12000, is reached when the period before the one
-    // that holds it is pulled and that one is rendered ahead.
-    const std::size_t endPeriod = (12000 + PERIOD - 1) / PERIOD;
-    rig.render((endPeriod - 1) * PERIOD);
-    QCOMPARE(rig.status("wavefile"), QString("playing"));
-    rig.render(PERIOD);
+    rig.skipAhead();
+    // The end, at frame 12000, is told once it has been rendered, ahead of
+    // the device: the engine has till then to answer.
+    std::vector<float> sound;
+    rig.pullWhilePlaying("wavefile", sound);
+    QVERIFY(sound.size() / 2 < 12000);
+    QVERIFY(sound.size() / 2 + rig.aheadFrames() >= 12000);
     QCOMPARE(rig.status("wavefile"), QString("stopped"));
     QCOMPARE(rig.status("wavefile", "position"), rig.status("wavefile", "length"));
     // Stopped by command reads the same.
@@ -121,7 +124,7 @@ void TestService::closeEndsPlaybackAndFreesAlias() {
     rig.send("play wavefile from 0");
     rig.render(512);
     QCOMPARE(rig.send("close wavefile"), 0u);
-    rig.render(PERIOD); // rendered ahead before the close
+    rig.skipAhead(); // rendered before the close
     QCOMPARE(rms(rig.render(512), 0, 512), 0.0);
     quint32 code = 0;
     rig.status("wavefile", "mode", &code);
@@ -181,32 +184,37 @@ void TestService::statusReplyBuffer() {
 }
 
 void TestService::lengthPositionPauseResumeSeek() {
-    // A command takes effect from the period after the one rendered ahead:
-    // 96 ms of periods pulled are 96 ms played.
-    const std::size_t step = 96 * 48;
-    static_assert(step % PERIOD == 0);
+    // The position is what has been rendered: what was pulled since a
+    // command took effect, and what is ahead.
+    const std::size_t step = 128 * 48;
+    const auto at = [](std::size_t frame) { return QString::number(frame / 48); };
     QCOMPARE(rig.openMidi(mid), 0u);
     QCOMPARE(rig.status("midifile", "length"), QString("500"));
     rig.send("play midifile from 100");
     QCOMPARE(rig.status("midifile", "position"), QString("100"));
+    rig.skipAhead();
     rig.render(step);
-    QCOMPARE(rig.status("midifile", "position"), QString("196"));
+    std::size_t frame = 100 * 48 + step + rig.aheadFrames();
+    QCOMPARE(rig.status("midifile", "position"), at(frame));
     QCOMPARE(rig.send("pause midifile"), 0u);
     QCOMPARE(rig.status("midifile"), QString("paused"));
     rig.render(step);
-    QCOMPARE(rig.status("midifile", "position"), QString("196"));
+    QCOMPARE(rig.status("midifile", "position"), at(frame));
     QCOMPARE(rig.send("resume midifile"), 0u);
     QCOMPARE(rig.status("midifile"), QString("playing"));
+    rig.skipAhead();
     rig.render(step);
-    QCOMPARE(rig.status("midifile", "position"), QString("292"));
+    frame += step + rig.aheadFrames();
+    QCOMPARE(rig.status("midifile", "position"), at(frame));
     QCOMPARE(rig.send("seek midifile to start"), 0u);
     QCOMPARE(rig.status("midifile"), QString("stopped"));
     QCOMPARE(rig.status("midifile", "position"), QString("0"));
     QCOMPARE(rig.send("seek midifile to 250"), 0u);
     QCOMPARE(rig.status("midifile", "position"), QString("250"));
     QCOMPARE(rig.send("play midifile"), 0u);
+    rig.skipAhead();
     rig.render(step);
-    QCOMPARE(rig.status("midifile", "position"), QString("346"));
+    QCOMPARE(rig.status("midifile", "position"), at(250 * 48 + step + rig.aheadFrames()));
     QCOMPARE(rig.send("seek midifile to end"), 0u);
     QCOMPARE(rig.status("midifile", "position"), QString("500"));
     // Played at the end, there is nothing to play.

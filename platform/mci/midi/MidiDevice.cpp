@@ -9,6 +9,9 @@ namespace platform::mci {
 namespace {
 
 constexpr int SUSTAIN = 64;
+// FluidSynth renders in blocks of this many frames, and an event sent to it
+// takes effect at the start of the next block it renders.
+constexpr std::uint64_t SYNTH_BLOCK = 64;
 constexpr int RESET_ALL_CONTROLLERS = 121;
 
 // Controllers that carry a setting rather than a step of a parameter message.
@@ -18,9 +21,9 @@ bool isSetting(int cc) {
 
 } // namespace
 
-MidiDevice::MidiDevice(fluid_synth_t* synth, MidiSong song)
-    : Device(song.endFrame), synth_(synth), song_(std::move(song)), index_(song_.events),
-      scratch_(2 * MAX_BLOCK) {
+MidiDevice::MidiDevice(SynthHost& host, MidiSong song)
+    : Device(song.endFrame), synth_(host.synth()), ahead_(host.framesAhead()),
+      song_(std::move(song)), index_(song_.events), scratch_(2 * MAX_BLOCK) {
     fluid_synth_system_reset(synth_);
 }
 
@@ -116,6 +119,15 @@ void MidiDevice::synthesize(float* out, std::size_t frames) {
     fluid_synth_write_float(synth_, int(frames), sound, 0, 2, sound, 1, 2);
     for (std::size_t i = 0; i < 2 * frames; ++i)
         out[i] += sound[i];
+    // What it holds is read first; then it renders the blocks the rest needs.
+    ahead_ = frames <= ahead_ ? ahead_ - frames
+                              : (SYNTH_BLOCK - (frames - ahead_) % SYNTH_BLOCK) % SYNTH_BLOCK;
+}
+
+std::uint64_t MidiDevice::takesEffectAt(std::uint64_t now, std::uint64_t frame) const {
+    const std::uint64_t block = now + ahead_; // the next block the synthesizer renders
+    return frame <= block ? block
+                          : block + (frame - block + SYNTH_BLOCK - 1) / SYNTH_BLOCK * SYNTH_BLOCK;
 }
 
 void MidiDevice::renderSound(float* out, std::size_t frames, bool playing) {
@@ -137,9 +149,11 @@ void MidiDevice::renderSound(float* out, std::size_t frames, bool playing) {
             send(events[next_++]);
         if (now == stop)
             break;
+        // The synthesizer renders on in as many blocks as it can, up to the
+        // block at which the next event takes effect.
         std::uint64_t until = stop;
         if (budget > 0 && next_ < events.size())
-            until = std::min(until, events[next_].frame);
+            until = std::min(until, takesEffectAt(now, events[next_].frame));
         synthesize(out + 2 * (now - start), std::size_t(until - now));
         now = until;
     }

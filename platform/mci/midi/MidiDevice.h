@@ -6,6 +6,7 @@
 #include "platform/mci/Device.h"
 #include "platform/mci/midi/ChannelState.h"
 #include "platform/mci/midi/MidiFile.h"
+#include "platform/mci/midi/SynthHost.h"
 
 #include <atomic>
 #include <fluidsynth.h>
@@ -15,8 +16,9 @@ namespace platform::mci {
 
 class MidiDevice final : public Device {
 public:
-    // Resets the synthesizer: nothing of an earlier file carries over.
-    MidiDevice(fluid_synth_t* synth, MidiSong song);
+    // Resets the synthesizer (host.synth(), not null): nothing of an earlier
+    // file carries over.
+    MidiDevice(SynthHost& host, MidiSong song);
 
     // Events a block may send at most.
     static constexpr std::size_t EVENT_BUDGET = 512;
@@ -30,8 +32,11 @@ private:
     void send(const MidiEvent& e);
     void sendState(int ch, const ChannelState& want);
     void synthesize(float* out, std::size_t frames);
+    // Where an event at frame, sent once the sound up to now is out, is heard.
+    std::uint64_t takesEffectAt(std::uint64_t now, std::uint64_t frame) const;
 
     fluid_synth_t* synth_;
+    std::size_t& ahead_; // frames the synthesizer has rendered beyond what it gave
     MidiSong song_;
     StateIndex index_;
     SongState target_;        // kept here so that a start allocates nothing

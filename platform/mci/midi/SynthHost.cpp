@@ -4,9 +4,28 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 namespace platform::mci {
+namespace {
+
+// FluidSynth reads a SoundFont's samples on an OpenMP team as wide as the
+// machine, whose idle threads spin while one reads the file: six times the
+// CPU and no quicker than one thread. The calling thread's team is made one
+// (when FluidSynth has OpenMP at all), so that the load costs no more than
+// it must while the windows start.
+void loadOnThisThreadOnly() {
+    using SetThreads = void (*)(int);
+    SetThreads set = nullptr;
+    if (void* symbol = dlsym(RTLD_DEFAULT, "omp_set_num_threads"))
+        std::memcpy(&set, &symbol, sizeof set);
+    if (set)
+        set(1);
+}
+
+} // namespace
 
 void SynthHost::SettingsDeleter::operator()(fluid_settings_t* s) const {
     delete_fluid_settings(s);
@@ -62,6 +81,7 @@ void SynthHost::load() {
     // The SoundFont is opened by name inside FluidSynth: make sure first that
     // it is a regular file, so that a FIFO there cannot hang the load.
     const bool regular = !path.isEmpty() && openMediaFile(path).error == 0;
+    loadOnThisThreadOnly();
     if (!synth_ || !regular ||
         fluid_synth_sfload(synth_.get(), path.toUtf8().constData(), 1) == FLUID_FAILED) {
         std::fprintf(stderr, "yrne: cannot load the SoundFont \"%s\" (set YRNE_SOUNDFONT)\n",

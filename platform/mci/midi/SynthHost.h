@@ -22,6 +22,10 @@ public:
     // Waits for the load. Null when no SoundFont could be loaded (said once on stderr).
     fluid_synth_t* synth();
 
+    // Frames the synthesizer has rendered beyond what has been read from it:
+    // it renders whole blocks. Kept here, as the synthesizer outlives files.
+    std::size_t& framesAhead() { return framesAhead_; }
+
     // $YRNE_SOUNDFONT, else FluidSynth's configured default SoundFont.
     static QString soundFontPath();
 
@@ -37,6 +41,7 @@ private:
     int sampleRate_;
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings_;
     std::unique_ptr<fluid_synth_t, SynthDeleter> synth_;
+    std::size_t framesAhead_ = 0;
     std::once_flag started_;
     std::future<void> loading_;
 };

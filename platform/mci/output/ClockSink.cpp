@@ -6,11 +6,11 @@
 
 namespace platform::mci {
 
-bool ClockSink::start(FrameRing& ring) {
+bool ClockSink::start(Source& source) {
     stop();
     buffer_.resize(OUTPUT_CHANNELS * OUTPUT_PERIOD);
     quit_ = false;
-    thread_ = std::thread([this, &ring] { run(ring); });
+    thread_ = std::thread([this, &source] { run(source); });
     return true;
 }
 
@@ -25,14 +25,14 @@ void ClockSink::stop() {
     thread_.join();
 }
 
-void ClockSink::run(FrameRing& ring) {
+void ClockSink::run(Source& source) {
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(double(OUTPUT_PERIOD) / SAMPLE_RATE));
     auto next = Clock::now();
     std::unique_lock lock(mutex_);
     while (!quit_) {
-        ring.pop(buffer_.data(), OUTPUT_PERIOD);
+        source.read(buffer_.data(), OUTPUT_PERIOD);
         next += period;
         wake_.wait_until(lock, next, [this] { return quit_; });
     }

@@ -1,6 +1,6 @@
 #pragma once
 // A silent device that keeps real time: a thread of its own reads one period
-// from the ring every period's time and drops the sound.
+// every period's time and drops the sound.
 
 #include "platform/mci/output/Sink.h"
 
@@ -14,11 +14,11 @@ namespace platform::mci {
 class ClockSink final : public Sink {
 public:
     ~ClockSink() override { stop(); }
-    bool start(FrameRing& ring) override;
+    bool start(Source& source) override;
     void stop() override;
 
 private:
-    void run(FrameRing& ring);
+    void run(Source& source);
 
     std::vector<float> buffer_;
     std::mutex mutex_;

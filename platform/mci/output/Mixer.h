@@ -18,8 +18,10 @@ namespace platform::mci {
 
 inline constexpr int SAMPLE_RATE = 48000;
 inline constexpr int OUTPUT_CHANNELS = 2;
-inline constexpr std::size_t OUTPUT_PERIOD = 512; // frames the outputs move at a time
-inline constexpr std::size_t MAX_BLOCK = 1024;    // frames per render call
+// Frames the outputs move at a time: 21.3 ms, a play within a period's time
+// of silence is heard at the next.
+inline constexpr std::size_t OUTPUT_PERIOD = 1024;
+inline constexpr std::size_t MAX_BLOCK = 1024; // frames per render call
 
 class Mixer {
 public:

@@ -16,7 +16,7 @@ public:
 
 using OutputFactory = std::function<std::unique_ptr<Output>(Mixer&)>;
 
-// The SDL device behind a render thread. Null when SDL has no audio.
+// The SDL device, rendering in its own callback. Null when SDL has no audio.
 std::unique_ptr<Output> openSdlOutput(Mixer& mixer);
 
 // The SDL device, else a silent output that keeps real time (said once on stderr).

@@ -1,19 +1,18 @@
 #include "platform/mci/output/PeriodBuilder.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace platform::mci {
 
 bool PeriodBuilder::build() {
     if (taken_) {
         filled_ = 0;
         taken_ = false;
+        ended_ = false;
     }
     while (filled_ < OUTPUT_PERIOD) {
         const Mixer::Block b =
             mixer_.render(period_.data() + OUTPUT_CHANNELS * filled_, OUTPUT_PERIOD - filled_);
         filled_ += b.frames;
+        ended_ = ended_ || b.ended;
         if (b.ended && filled_ < OUTPUT_PERIOD)
             return false;
     }
@@ -28,8 +27,6 @@ void PeriodBuilder::finish() {
 const std::vector<float>& PeriodBuilder::take() {
     finish();
     taken_ = true;
-    silent_ =
-        std::all_of(period_.begin(), period_.end(), [](float s) { return std::abs(s) < 1e-6f; });
     return period_;
 }
 

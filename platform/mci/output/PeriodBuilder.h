@@ -23,15 +23,15 @@ public:
     void finish();
     // The full period; the next build() starts a new one.
     const std::vector<float>& take();
-    // Whether the last period taken was silent throughout.
-    bool silent() const { return silent_; }
+    // Whether a device reached its end in this period, at its last frame too.
+    bool deviceEnded() const { return ended_; }
 
 private:
     Mixer& mixer_;
     std::vector<float> period_;
     std::size_t filled_ = 0;
     bool taken_ = false;
-    bool silent_ = true;
+    bool ended_ = false;
 };
 
 } // namespace platform::mci

@@ -10,17 +10,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Periods the ring holds. The render thread tops it up BATCH periods at a
-// time; when a device ends, what the ring holds (a period, as the device
-// reads whole ones) is the engine's time to answer.
-constexpr std::size_t RING_PERIODS = 2;
-constexpr std::size_t BATCH = 1;
-// Periods rendered before the device opens.
-constexpr std::size_t PRIMED_PERIODS = 2;
 // The device closes after this much silence with nothing playing.
 constexpr std::size_t IDLE_PERIODS = SAMPLE_RATE / 2 / OUTPUT_PERIOD;
-// Kept back from the engine's time to answer, for the render itself.
-constexpr auto RENDER_MARGIN = std::chrono::microseconds(1500);
 
 Clock::duration playTime(std::size_t frames) {
     return std::chrono::duration_cast<Clock::duration>(
@@ -30,71 +21,55 @@ Clock::duration playTime(std::size_t frames) {
 } // namespace
 
 RealtimeOutput::RealtimeOutput(Mixer& mixer, std::unique_ptr<Sink> sink)
-    : mixer_(mixer), ring_(RING_PERIODS * OUTPUT_PERIOD), builder_(mixer), sink_(std::move(sink)) {
-    mixer_.setOnCommand([this] { ring_.wake(); });
+    : mixer_(mixer), lookahead_(mixer), sink_(std::move(sink)) {
+    mixer_.setOnCommand([this] { wake_.release(); });
     thread_ = std::thread([this] { run(); });
 }
 
 RealtimeOutput::~RealtimeOutput() {
     quit_ = true;
-    ring_.wake();
+    wake_.release();
     thread_.join();
     mixer_.setOnCommand(nullptr);
 }
 
 void RealtimeOutput::run() {
-    std::size_t silentPeriods = 0;
-    while (!quit_) {
-        if (!running_) {
-            // Quiet: the device is closed and nothing renders until a command comes.
-            if (!mixer_.commandsPending() && !mixer_.anyPlaying()) {
-                ring_.waitForRoom(ring_.capacity() + 1); // only a command wakes us
-                continue;
-            }
-            while (!quit_ && ring_.held() < PRIMED_PERIODS * OUTPUT_PERIOD)
-                renderPeriod();
-            startSink();
-            silentPeriods = 0;
-            continue;
-        }
-        // In silence with nothing to play the ring is kept one period deep,
-        // so that a play has less silence to wait behind.
-        const bool quiet = builder_.silent() && !mixer_.anyPlaying() && !mixer_.commandsPending();
-        const std::size_t depth = quiet ? OUTPUT_PERIOD : ring_.capacity();
-        if (ring_.held() + OUTPUT_PERIOD > depth) {
-            ring_.waitForRoom(ring_.capacity() - depth + BATCH * OUTPUT_PERIOD);
-            continue;
-        }
-        renderPeriod();
-        silentPeriods = builder_.silent() && !mixer_.anyPlaying() ? silentPeriods + 1 : 0;
-        if (silentPeriods >= IDLE_PERIODS && !mixer_.commandsPending()) {
+    // Woken by every command, by the device asking to be closed and by quit_.
+    while (true) {
+        wake_.acquire();
+        if (quit_)
+            break;
+        if (running_ && quiet_) {
             sink_->stop();
             running_ = false;
-            ring_.clear();
         }
+        if (!running_ && (mixer_.commandsPending() || mixer_.anyPlaying()))
+            startSink();
     }
     if (running_)
         sink_->stop();
 }
 
-void RealtimeOutput::renderPeriod() {
-    while (!builder_.build()) {
-        // A device has ended and the engine has been woken: until the ring
-        // runs dry it may still restart it at this very frame.
-        const auto deadline = Clock::now() + playTime(ring_.held()) - RENDER_MARGIN;
-        while (!quit_ && !mixer_.commandsPending() && Clock::now() < deadline)
-            ring_.waitUntil(deadline);
-    }
-    ring_.push(builder_.take().data(), OUTPUT_PERIOD);
-}
-
 void RealtimeOutput::startSink() {
-    if (!sink_->start(ring_)) {
+    // The sound is ready before the device asks for its first period.
+    lookahead_.prime();
+    quiet_ = false;
+    if (!sink_->start(*this)) {
         std::fprintf(stderr, "yrne: the audio device cannot be opened; playing silently\n");
         sink_ = std::make_unique<ClockSink>();
-        sink_->start(ring_);
+        sink_->start(*this);
     }
     running_ = true;
+}
+
+void RealtimeOutput::read(float* out, std::size_t frames) {
+    const auto started = Clock::now();
+    lookahead_.read(out, frames);
+    if (Clock::now() - started > playTime(frames))
+        lateReads_.fetch_add(1, std::memory_order_relaxed);
+    if (lookahead_.quietPeriods() >= IDLE_PERIODS && !mixer_.commandsPending() &&
+        !quiet_.exchange(true))
+        wake_.release();
 }
 
 std::unique_ptr<Output> openDefaultOutput(Mixer& mixer) {

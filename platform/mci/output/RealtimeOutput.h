@@ -1,44 +1,47 @@
 #pragma once
-// An output that plays in real time: a render thread of its own keeps a ring
-// a few periods ahead of the device. When a device ends inside a period the
-// engine is woken and given until the ring would run dry to answer; a
-// restart that comes in time continues at that very frame. With nothing to
-// play the device is closed and the thread sleeps until the next command.
+// An output that plays in real time. The device's own thread renders ahead
+// of what it plays, as audio programs render in the callback: no second
+// thread wakes for every period. A supervising thread opens the device when
+// there is something to play and closes it after a while of quiet; it
+// sleeps in between.
 
-#include "platform/mci/output/FrameRing.h"
+#include "platform/mci/output/Lookahead.h"
 #include "platform/mci/output/Mixer.h"
 #include "platform/mci/output/Output.h"
-#include "platform/mci/output/PeriodBuilder.h"
 #include "platform/mci/output/Sink.h"
 
 #include <atomic>
 #include <memory>
+#include <semaphore>
 #include <thread>
 
 namespace platform::mci {
 
-class RealtimeOutput final : public Output {
+class RealtimeOutput final : public Output, private Source {
 public:
     RealtimeOutput(Mixer& mixer, std::unique_ptr<Sink> sink);
     ~RealtimeOutput() override;
 
-    // For measurements: the ring ran dry while the device read it.
-    std::uint64_t underruns() const { return ring_.underruns(); }
+    // For measurements: reads that took longer than the sound they gave
+    // lasts, so that the device would have run dry.
+    std::uint64_t lateReads() const { return lateReads_.load(); }
     // Whether the device is open and reading.
     bool running() const { return running_.load(); }
 
 private:
     void run();
-    // Builds and queues one period, waiting for the engine at a device's end.
-    void renderPeriod();
     void startSink();
+    // The device's thread.
+    void read(float* out, std::size_t frames) override;
 
     Mixer& mixer_;
-    FrameRing ring_;
-    PeriodBuilder builder_;
+    Lookahead lookahead_;
     std::unique_ptr<Sink> sink_;
+    std::atomic<bool> quiet_{false}; // the device thread asks to be closed
     std::atomic<bool> quit_{false};
     std::atomic<bool> running_{false};
+    std::atomic<std::uint64_t> lateReads_{0};
+    std::counting_semaphore<> wake_{0};
     std::thread thread_;
 };
 

@@ -15,14 +15,14 @@ public:
         stop();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    bool start(FrameRing& ring) override {
+    bool start(Source& source) override {
         SDL_AudioSpec want{};
         want.freq = SAMPLE_RATE;
         want.format = AUDIO_F32SYS;
         want.channels = OUTPUT_CHANNELS;
         want.samples = Uint16(OUTPUT_PERIOD);
         want.callback = pull;
-        want.userdata = &ring;
+        want.userdata = &source;
         SDL_AudioSpec have{};
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (device_ == 0)
@@ -37,9 +37,9 @@ public:
     }
 
 private:
-    static void pull(void* ring, Uint8* stream, int bytes) {
+    static void pull(void* source, Uint8* stream, int bytes) {
         const auto frames = std::size_t(bytes) / (OUTPUT_CHANNELS * sizeof(float));
-        static_cast<FrameRing*>(ring)->pop(reinterpret_cast<float*>(stream), frames);
+        static_cast<Source*>(source)->read(reinterpret_cast<float*>(stream), frames);
     }
 
     SDL_AudioDeviceID device_ = 0;

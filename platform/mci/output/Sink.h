@@ -1,17 +1,26 @@
 #pragma once
-// Where rendered periods are played: a device that reads the frame ring at
-// its own pace from start() to stop().
+// A device that plays the mixed sound: from start() to stop() its own thread
+// calls the source for every period it plays, as SDL's callback does.
 
-#include "platform/mci/output/FrameRing.h"
+#include <cstddef>
 
 namespace platform::mci {
+
+class Source {
+public:
+    // Fills frames interleaved stereo frames at out; one call at a time.
+    virtual void read(float* out, std::size_t frames) = 0;
+
+protected:
+    ~Source() = default;
+};
 
 class Sink {
 public:
     virtual ~Sink() = default;
-    // Begins reading ring; false when the device cannot be opened.
-    virtual bool start(FrameRing& ring) = 0;
-    // Ends reading; once it returns, nothing touches the ring.
+    // Begins reading source; false when the device cannot be opened.
+    virtual bool start(Source& source) = 0;
+    // Ends reading; once it returns, nothing reads the source.
     virtual void stop() = 0;
 };
 

@@ -3,8 +3,8 @@
 namespace platform::mci {
 
 std::vector<float> SteppedOutput::pull() {
-    std::vector<float> out = builder_.take();
-    builder_.build();
+    std::vector<float> out(OUTPUT_CHANNELS * OUTPUT_PERIOD);
+    lookahead_.read(out.data(), OUTPUT_PERIOD);
     return out;
 }
 

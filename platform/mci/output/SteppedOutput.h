@@ -1,11 +1,10 @@
 #pragma once
 // An output whose clock is stepped by hand, for tests and benchmarks. It
-// moves whole periods and renders one ahead, as the real outputs do: a pull
-// finishes the period ahead (with whatever the engine has sent since the
-// last pull), hands it out and builds the next one up to a device's end.
+// reads whole periods through the same lookahead as the real outputs, so
+// that what a test hears is what a device reads.
 
+#include "platform/mci/output/Lookahead.h"
 #include "platform/mci/output/Output.h"
-#include "platform/mci/output/PeriodBuilder.h"
 
 #include <vector>
 
@@ -13,13 +12,14 @@ namespace platform::mci {
 
 class SteppedOutput final : public Output {
 public:
-    // Renders the first period ahead at once, as a real output starts to.
-    explicit SteppedOutput(Mixer& mixer) : builder_(mixer) { builder_.build(); }
+    // Renders ahead at once, as a real output starts to.
+    explicit SteppedOutput(Mixer& mixer) : lookahead_(mixer) { lookahead_.prime(); }
     // The next period, interleaved stereo.
     std::vector<float> pull();
+    std::size_t periodsAhead() const { return lookahead_.periodsAhead(); }
 
 private:
-    PeriodBuilder builder_;
+    Lookahead lookahead_;
 };
 
 } // namespace platform::mci
