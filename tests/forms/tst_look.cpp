@@ -34,6 +34,18 @@ std::pair<int, int> inkRows(const QImage& image, const QRect& area, QRgb back) {
     return {first, last};
 }
 
+// The glyphs of text laid out in font, run by run.
+QList<quint32> glyphs(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<quint32> all;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        all += run.glyphIndexes();
+    return all;
+}
+
 } // namespace
 
 class tst_look : public QObject {
@@ -77,12 +89,9 @@ void tst_look::designFontDrawnInStandIn() {
     // stand-in.
     QCOMPARE(f.family(), design);
     QCOMPARE(QFontInfo(f).family(), standIn);
-    QTextLayout layout(text, f);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    for (const QGlyphRun& run : layout.glyphRuns())
-        QCOMPARE(run.rawFont().familyName(), standIn);
+    // The same glyphs as the stand-in asked for by its own name: no other
+    // font stands in for any character.
+    QCOMPARE(glyphs(text, f), glyphs(text, platform::VbFont(standIn, 9, bold, italic)));
 }
 
 void tst_look::labelShowsWholeText_data() {
