@@ -46,10 +46,11 @@ bool loadFontconfigAliases() {
         xml += QStringLiteral("</prefer></alias>\n");
     }
     xml += QStringLiteral("</fontconfig>\n");
+    const QByteArray utf8 = xml.toUtf8();
     FcConfig* config = FcConfigGetCurrent();
-    return config && FcConfigParseAndLoadFromMemory(
-                         config, reinterpret_cast<const FcChar8*>(xml.toUtf8().constData()),
-                         FcFalse) == FcTrue;
+    return config &&
+           FcConfigParseAndLoadFromMemory(
+               config, reinterpret_cast<const FcChar8*>(utf8.constData()), FcFalse) == FcTrue;
 }
 
 // Qt's own table, slower to resolve, when fontconfig takes no aliases.
