@@ -2,6 +2,7 @@
 
 #include "forms/Forms.h"
 #include "forms/modFrom.h"
+#include "pictures/icon32.h"
 #include "platform/forms/Fonts.h"
 #include "platform/sysinfo/modSYSInfo.h"
 
@@ -45,7 +46,7 @@ void frmAbout::design() {
     lblIco.setBackColor(QColor(0, 128, 128));
     lblIco.setCaption(QString());
     imgYRN.Move(240, 240, 480, 480);
-    imgYRN.setPicture(QPixmap(QStringLiteral(":/icons/yrne-32.png")));
+    imgYRN.setPicture(QPixmap::fromImage(pictures::icon32()));
 
     const QString gothic = QStringLiteral("ＭＳ ゴシック");
     textLabel(lblTitle[0], this, 1320, 120, 1695, 315, vbCenter,

@@ -1,5 +1,6 @@
 #include "forms/frmIndiction.h"
 
+#include "pictures/icon32.h"
 #include "platform/forms/Fonts.h"
 
 using namespace platform;
@@ -9,7 +10,7 @@ frmIndiction::frmIndiction() {
     setMinButton(false);
     setMaxButton(false);
     setCaption(QStringLiteral("Indiction"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/yrne-32.png")));
+    setWindowIcon(QIcon(QPixmap::fromImage(pictures::icon32())));
     setDesignClientSize(3375, 405);
     setLeft(0);
     setTop(0);

@@ -1,5 +1,6 @@
 #include "forms/frmSplash.h"
 
+#include "pictures/logo.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/SysColor.h"
@@ -27,6 +28,10 @@ frmSplash::frmSplash() {
     setMinButton(false);
     setMaxButton(false);
     setShowInTaskbar(false);
+    // Put on the screen by the display itself, at the centre it sets below:
+    // a window manager would first have to frame and place it, and that
+    // round trip would hold up the start.
+    setWindowFlag(Qt::X11BypassWindowManagerHint);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, GetSysColor(COLOR_ACTIVECAPTION));
@@ -56,7 +61,7 @@ frmSplash::frmSplash() {
               QStringLiteral("警告 : 勝手に中身を変える場合、現金で１０万円を送ってください(Mj"));
     imgLogo.Move(480, 1440, 1635, 1545);
     imgLogo.setStretch(true);
-    imgLogo.setPicture(QPixmap(QStringLiteral(":/pictures/logo.png")));
+    imgLogo.setPicture(QPixmap::fromImage(pictures::logo()));
     imgLogo.setMousePointer(vbHourglass);
 }
 

@@ -2,6 +2,14 @@
 
 #include "core/modInKey.h"
 #include "forms/modFrom.h"
+#include "pictures/about.h"
+#include "pictures/exit.h"
+#include "pictures/file.h"
+#include "pictures/mini.h"
+#include "pictures/open.h"
+#include "pictures/play.h"
+#include "pictures/stop.h"
+#include "pictures/submain.h"
 #include "platform/forms/Fonts.h"
 #include "platform/runtime/Conversions.h"
 
@@ -9,9 +17,9 @@ using namespace platform;
 
 namespace {
 
-void button(SSCommand& b, float left, float top, const char* picture, const QString& tip) {
+void button(SSCommand& b, float left, float top, const QImage& picture, const QString& tip) {
     b.Move(left, top, 330, 330);
-    b.setPicture(QPixmap(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(picture))));
+    b.setPicture(QPixmap::fromImage(picture));
     b.setToolTipText(tip);
 }
 
@@ -29,23 +37,23 @@ void frmSubMain::design() {
     KeyPreview = true;
     setCaption(QStringLiteral("Sub Main"));
     setFont(VbFont(QStringLiteral("ＭＳ ゴシック"), 9));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/submain.png")));
+    setWindowIcon(QIcon(QPixmap::fromImage(pictures::submain())));
     setDesignClientSize(2790, 1215);
     const Application& app = App();
     setLeft((app.ScreenWidth() - Width()) / 2);
     setTop((app.ScreenHeight() - Height()) / 2);
 
-    button(cbtAbout, 0, 0, "about", QStringLiteral("Version 情報"));
-    button(cbtOpen, 360, 0, "open", QStringLiteral("ファイルを開く"));
+    button(cbtAbout, 0, 0, pictures::about(), QStringLiteral("Version 情報"));
+    button(cbtOpen, 360, 0, pictures::open(), QStringLiteral("ファイルを開く"));
     for (qint16 i = 0; i < 2; ++i) {
         cbtPlay[i].setParent(this);
         cbtPlay[i].Index = i;
     }
-    button(cbtPlay[0], 720, 0, "play", QStringLiteral("再生"));
-    button(cbtPlay[1], 720, 720, "stop", QStringLiteral("停止"));
-    button(cbtFile, 1080, 0, "file", QStringLiteral("再生ファイル表示"));
-    button(cbtMini, 1440, 0, "mini", QStringLiteral("\"ico menu\"aを閉じる"));
-    button(cbtExit, 1800, 0, "exit", QStringLiteral("終了"));
+    button(cbtPlay[0], 720, 0, pictures::play(), QStringLiteral("再生"));
+    button(cbtPlay[1], 720, 720, pictures::stop(), QStringLiteral("停止"));
+    button(cbtFile, 1080, 0, pictures::file(), QStringLiteral("再生ファイル表示"));
+    button(cbtMini, 1440, 0, pictures::mini(), QStringLiteral("\"ico menu\"aを閉じる"));
+    button(cbtExit, 1800, 0, pictures::exit(), QStringLiteral("終了"));
 }
 
 void frmSubMain::wire() {

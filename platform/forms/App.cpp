@@ -42,8 +42,9 @@ void applyClassicLook(QApplication& app) {
 Application::Application(Services s) : services(std::move(s)), Forms([this] { checkEnded(); }) {
     Q_ASSERT(!current);
     current = this;
-    installFontSubstitutes();
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // Fonts only with windows: Qt's font database needs the display.
+        installFontSubstitutes();
         app->setQuitOnLastWindowClosed(false);
         app->installEventFilter(new KeyPreviewFilter(this));
         applyClassicLook(*app);

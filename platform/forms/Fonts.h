@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// Registers the stand-ins once per application.
+// Registers the stand-ins once per application, which must be a
+// QGuiApplication: Qt's font database needs the display.
 void installFontSubstitutes();
 
 QFont VbFont(const QString& name, double pointSize, bool bold = false, bool italic = false);

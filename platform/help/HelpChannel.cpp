@@ -1,7 +1,15 @@
 #include "platform/help/HelpChannel.h"
 
-#include <QLocalSocket>
+#include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace platform::help {
 namespace {
@@ -10,7 +18,7 @@ const QByteArray topicsVerb = QByteArrayLiteral("topics ");
 
 // A local socket connects or fails at once; the wait only bounds a viewer
 // that has stopped taking requests.
-constexpr int socketWaitMs = 250;
+constexpr timeval socketWait{0, 250'000};
 
 } // namespace
 
@@ -35,17 +43,33 @@ std::optional<QString> parseTopicsRequest(QByteArrayView line) {
 }
 
 bool sendToViewer(const QString& channel, const QString& helpFile) {
-    if (channel.isEmpty())
+    // A plain socket of the system: the program needs no network library
+    // for one line to its own viewer.
+    const QByteArray path = QFile::encodeName(channel);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(channel);
-    if (!socket.waitForConnected(socketWaitMs))
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
         return false;
-    socket.write(topicsRequest(helpFile));
-    while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(socketWaitMs))
+    const auto closeSocket = qScopeGuard([fd] { ::close(fd); });
+    // The send time-out bounds the connect as well as each write.
+    if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &socketWait, sizeof socketWait) != 0 ||
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return false;
+    const QByteArray request = topicsRequest(helpFile);
+    for (qsizetype sent = 0; sent < request.size();) {
+        // A viewer that has gone away must not end this program with SIGPIPE.
+        const ssize_t n =
+            ::send(fd, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
             return false;
-    socket.disconnectFromServer();
+        sent += n;
+    }
     return true;
 }
 

@@ -1,15 +1,19 @@
 // The main window as drawn, at the screen's DPI (run at 96 and at 144): the
-// file labels show their whole text, and only the design layout shows,
-// whatever frame the window manager draws.
+// design fonts are drawn in their installed stand-ins, the file labels show
+// their whole text, and only the design layout shows, whatever frame the
+// window manager draws.
 
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
+#include "platform/forms/Fonts.h"
 #include "platform/forms/SysColor.h"
 #include "support/TestApp.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 
@@ -30,17 +34,65 @@ std::pair<int, int> inkRows(const QImage& image, const QRect& area, QRgb back) {
     return {first, last};
 }
 
+// The glyphs of text laid out in font, run by run.
+QList<quint32> glyphs(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<quint32> all;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        all += run.glyphIndexes();
+    return all;
+}
+
 } // namespace
 
 class tst_look : public QObject {
     Q_OBJECT
 private slots:
     void init() { writeSettingsFile({}); }
+    void designFontDrawnInStandIn_data();
+    void designFontDrawnInStandIn();
     void labelShowsWholeText_data();
     void labelShowsWholeText();
     void onlyDesignLayoutShows_data();
     void onlyDesignLayoutShows();
 };
+
+void tst_look::designFontDrawnInStandIn_data() {
+    QTest::addColumn<QString>("design");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("standIn");
+    const QString japanese = QStringLiteral("ゆらね 製品名 File");
+    QTest::newRow("gothic") << "ＭＳ ゴシック" << false << false << japanese << "IPAGothic";
+    QTest::newRow("gothic bold") << "ＭＳ ゴシック" << true << false << japanese << "IPAGothic";
+    QTest::newRow("gothic italic") << "ＭＳ ゴシック" << false << true << japanese << "IPAGothic";
+    QTest::newRow("mincho bold italic") << "ＭＳ 明朝" << true << true << japanese << "IPAMincho";
+    QTest::newRow("proportional gothic")
+        << "ＭＳ Ｐゴシック" << false << false << japanese << "IPAPGothic";
+    QTest::newRow("Times bold italic") << "Times New Roman" << true << true << "Version 0.50"
+                                       << "Liberation Serif";
+}
+
+void tst_look::designFontDrawnInStandIn() {
+    QFETCH(QString, design);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(QString, text);
+    QFETCH(QString, standIn);
+    TestApp t(screenDpi());
+    const QFont f = platform::VbFont(design, 9, bold, italic);
+    // The font keeps the name it was asked for; its text is drawn in the
+    // stand-in.
+    QCOMPARE(f.family(), design);
+    QCOMPARE(QFontInfo(f).family(), standIn);
+    // The same glyphs as the stand-in asked for by its own name: no other
+    // font stands in for any character.
+    QCOMPARE(glyphs(text, f), glyphs(text, platform::VbFont(standIn, 9, bold, italic)));
+}
 
 void tst_look::labelShowsWholeText_data() {
     QTest::addColumn<QString>("text");

@@ -218,6 +218,12 @@ void tst_helpviewer::noViewerListening() {
     QTemporaryDir dir;
     QVERIFY(!platform::help::sendToViewer(dir.filePath(QStringLiteral("none")), "/x"));
     QVERIFY(!platform::help::sendToViewer(QString(), "/x"));
+    // A plain file where the channel should be, and a path longer than a
+    // socket address holds.
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    QVERIFY(!platform::help::sendToViewer(plain.fileName(), "/x"));
+    QVERIFY(!platform::help::sendToViewer(dir.filePath(QString(120, QLatin1Char('a'))), "/x"));
 }
 
 QTEST_MAIN(tst_helpviewer)
