@@ -16,10 +16,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The font set-up calls Qt's platform API, which holds only for the Qt it was
-# built with.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-base-abi (= ${Qt6_VERSION}), fonts-ipafont-gothic, fonts-ipafont-mincho, timgm6mb-soundfont | sf3-soundfont-gm | sf2-soundfont-gm")
+    "fonts-ipafont-gothic, fonts-ipafont-mincho, timgm6mb-soundfont | sf3-soundfont-gm | sf2-soundfont-gm")
 # The system information tool that the version box starts, and Qt's own
 # dialogs in Japanese.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hardinfo, qt6-translations-l10n")

@@ -1,81 +1,48 @@
 #include "platform/forms/Fonts.h"
 
-#include <QFontDatabase>
 #include <QStringList>
-#include <qpa/qplatformfontdatabase.h>
 
 #include <fontconfig/fontconfig.h>
-
-#include <array>
 
 namespace platform {
 namespace {
 
-// Each design name and its installed stand-ins, the better first.
-struct StandIn {
-    QString design;
-    QStringList families;
-};
+// Each design name as an alias of its stand-ins, for this process only (the
+// system's and the user's files stay as they are). Qt asks fontconfig for the
+// fonts to fall back on when a family is not installed, and these put the
+// stand-in first, so that the first look-up finds it and the font keeps the
+// name it was asked for.
+constexpr char aliases[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <alias binding="same"><family>ＭＳ ゴシック</family>
+    <prefer><family>IPAGothic</family><family>IPAexGothic</family></prefer></alias>
+  <alias binding="same"><family>ＭＳ 明朝</family>
+    <prefer><family>IPAMincho</family><family>IPAexMincho</family></prefer></alias>
+  <alias binding="same"><family>ＭＳ Ｐゴシック</family>
+    <prefer><family>IPAPGothic</family><family>IPAGothic</family></prefer></alias>
+  <alias binding="same"><family>Times New Roman</family>
+    <prefer><family>Liberation Serif</family><family>DejaVu Serif</family></prefer></alias>
+</fontconfig>
+)";
 
-const std::array<StandIn, 4>& standIns() {
-    static const std::array<StandIn, 4> table{{
-        {QStringLiteral("ＭＳ ゴシック"),
-         {QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic")}},
-        {QStringLiteral("ＭＳ 明朝"), {QStringLiteral("IPAMincho"), QStringLiteral("IPAexMincho")}},
-        {QStringLiteral("ＭＳ Ｐゴシック"),
-         {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")}},
-        {QStringLiteral("Times New Roman"),
-         {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")}},
-    }};
-    return table;
-}
-
-// Each design name as an alias of its stand-ins, told to fontconfig for this
-// process only (the system's and the user's files stay as they are). Qt asks
-// fontconfig for the fonts to fall back on when a family is not installed,
-// and these put the stand-ins first.
-bool loadFontconfigAliases() {
-    QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n"
-                                 "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                                 "<fontconfig>\n");
-    for (const StandIn& s : standIns()) {
-        xml += QStringLiteral("<alias binding=\"same\"><family>%1</family><prefer>")
-                   .arg(s.design.toHtmlEscaped());
-        for (const QString& family : s.families)
-            xml += QStringLiteral("<family>%1</family>").arg(family.toHtmlEscaped());
-        xml += QStringLiteral("</prefer></alias>\n");
-    }
-    xml += QStringLiteral("</fontconfig>\n");
-    const QByteArray utf8 = xml.toUtf8();
+bool loadAliases() {
     FcConfig* config = FcConfigGetCurrent();
-    return config &&
-           FcConfigParseAndLoadFromMemory(
-               config, reinterpret_cast<const FcChar8*>(utf8.constData()), FcFalse) == FcTrue;
+    return config && FcConfigParseAndLoadFromMemory(
+                         config, reinterpret_cast<const FcChar8*>(aliases), FcFalse) == FcTrue;
 }
 
 // Qt's own table, slower to resolve, when fontconfig takes no aliases.
 void insertQtSubstitutes() {
-    for (const StandIn& s : standIns())
-        QFont::insertSubstitutions(s.design, s.families);
-}
-
-// The design name as another name of its first installed stand-in in Qt's
-// own font database, so that Qt finds it at once and asks fontconfig for no
-// fallbacks at all (each a sort of every installed font, for each family,
-// style and script). The call is Qt's platform API, tied to the Qt version
-// the program is built with; without it the aliases above give the same
-// fonts, more slowly. A design font that is installed keeps its own face.
-void registerQtAliases() {
-    const QStringList installed = QFontDatabase::families();
-    for (const StandIn& s : standIns()) {
-        if (installed.contains(s.design))
-            continue;
-        for (const QString& family : s.families)
-            if (installed.contains(family)) {
-                QPlatformFontDatabase::registerAliasToFontFamily(family, s.design);
-                break;
-            }
-    }
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
+                               {QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"),
+                               {QStringLiteral("IPAMincho"), QStringLiteral("IPAexMincho")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    QFont::insertSubstitutions(
+        QStringLiteral("Times New Roman"),
+        {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
 }
 
 } // namespace
@@ -83,10 +50,9 @@ void registerQtAliases() {
 void installFontSubstitutes() {
     // fontconfig's configuration belongs to the process: given once, however
     // many application objects come and go.
-    static const bool aliased = loadFontconfigAliases();
+    static const bool aliased = loadAliases();
     if (!aliased)
         insertQtSubstitutes();
-    registerQtAliases();
 }
 
 QFont VbFont(const QString& name, double pointSize, bool bold, bool italic) {

@@ -7,8 +7,8 @@
 
 namespace platform {
 
-// Registers the stand-ins once per application, which must be a
-// QGuiApplication: Qt's font database needs the display.
+// Registers the stand-ins once per application with windows (none other
+// draws text).
 void installFontSubstitutes();
 
 QFont VbFont(const QString& name, double pointSize, bool bold = false, bool italic = false);

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package that make deb builds, from this build tree: its
-# dependencies (the shared libraries, the Qt it was built with, the fonts, a
-# SoundFont), its recommendation, its files, and every file under /etc a
-# conffile.
+# dependencies (the shared libraries, the fonts, a SoundFont), its
+# recommendation, its files, and every file under /etc a conffile.
 # usage: deb_package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -18,7 +17,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 
 [ "$(field Package)" = yrne ] || fail "package name $(field Package)"
 depends=$(field Depends)
-for need in libqt6widgets6 libqt6dbus6 "qt6-base-abi (=" libfluidsynth3 libsndfile1 libsdl2-2.0-0 \
+for need in libqt6widgets6 libqt6dbus6 libfluidsynth3 libsndfile1 libsdl2-2.0-0 \
     fonts-ipafont-gothic fonts-ipafont-mincho timgm6mb-soundfont; do
     [[ $depends == *"$need"* ]] || fail "Depends lacks $need: $depends"
 done
