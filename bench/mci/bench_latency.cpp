@@ -42,8 +42,7 @@ public:
 private:
     void run(Source& source) {
         std::vector<float> period(OUTPUT_CHANNELS * OUTPUT_PERIOD);
-        const auto step = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(double(OUTPUT_PERIOD) / SAMPLE_RATE));
+        const auto step = playTime(OUTPUT_PERIOD);
         auto next = Clock::now();
         while (!quit_) {
             const auto now = Clock::now();
@@ -51,8 +50,7 @@ private:
             if (heard_.load() == Clock::time_point{})
                 for (std::size_t f = 0; f < OUTPUT_PERIOD; ++f)
                     if (std::abs(period[2 * f]) > 1e-5f || std::abs(period[2 * f + 1]) > 1e-5f) {
-                        heard_ = now + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(double(f) / SAMPLE_RATE));
+                        heard_ = now + playTime(f);
                         break;
                     }
             next += step;

@@ -1,6 +1,7 @@
 // Sound itself, on the hand-stepped output: the end of a MIDI file, seamless
 // rounds, RMID files, the Wave formats people have, streaming of long files.
 #include "Rig.h"
+#include "platform/mci/output/Lookahead.h"
 
 #include <QFile>
 
@@ -17,6 +18,8 @@ private slots:
     void midiStopsAtEndOfTrackWhileTailsRing();
     void tenSeamlessRounds_data();
     void tenSeamlessRounds();
+    void heavySoundIsRenderedAPeriodAtATime_data();
+    void heavySoundIsRenderedAPeriodAtATime();
     void roundTwoAsLoudAsRoundOne();
     void startMidwayChasesTheFile();
     void rmidPlaysLikeItsMidiFile();
@@ -82,6 +85,53 @@ void TestPlayback::tenSeamlessRounds() {
             QVERIFY(std::equal(sound.begin(), sound.begin() + 2 * long(round),
                                sound.begin() + 2 * long(r * round)));
     rig.send("close " + alias);
+}
+
+namespace {
+
+// A sound that takes a set time to render for every period, as a heavy file does.
+class Laboured final : public mci::Device {
+public:
+    explicit Laboured(std::chrono::microseconds perPeriod) : Device(48000), cost_(perPeriod) {}
+
+private:
+    void moveTo(std::uint64_t) override {}
+    void renderSound(float* out, std::size_t frames, bool playing) override {
+        std::this_thread::sleep_for(cost_ * long(frames) / long(PERIOD));
+        for (std::size_t i = 0; playing && i < 2 * frames; ++i)
+            out[i] += 0.1f;
+    }
+    std::chrono::microseconds cost_;
+};
+
+} // namespace
+
+void TestPlayback::heavySoundIsRenderedAPeriodAtATime_data() {
+    QTest::addColumn<int>("microseconds");
+    QTest::addColumn<std::size_t>("deepest");
+    QTest::newRow("light: two at a time") << 0 << std::size_t(2);
+    // 8 ms of a 21.3 ms period: two in one callback would leave little room.
+    QTest::newRow("heavy: one at a time") << 8000 << std::size_t(1);
+}
+
+void TestPlayback::heavySoundIsRenderedAPeriodAtATime() {
+    QFETCH(int, microseconds);
+    QFETCH(std::size_t, deepest);
+    mci::Mixer mixer({});
+    Laboured sound{std::chrono::microseconds(microseconds)};
+    mixer.add(&sound);
+    mixer.send(sound, mci::Op::PlayFrom, 0);
+    mci::Lookahead lookahead(mixer);
+    lookahead.prime();
+    std::vector<float> period(2 * PERIOD);
+    std::size_t most = lookahead.periodsAhead();
+    for (int i = 0; i < 8; ++i) {
+        lookahead.read(period.data(), PERIOD);
+        QVERIFY(std::abs(rms(period, 0, PERIOD) - 0.1) < 1e-6); // no period is missed
+        most = std::max(most, lookahead.periodsAhead());
+    }
+    QCOMPARE(most, deepest);
+    mixer.remove(&sound);
 }
 
 void TestPlayback::roundTwoAsLoudAsRoundOne() {

@@ -26,10 +26,8 @@ void ClockSink::stop() {
 }
 
 void ClockSink::run(Source& source) {
-    using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(double(OUTPUT_PERIOD) / SAMPLE_RATE));
-    auto next = Clock::now();
+    const auto period = playTime(OUTPUT_PERIOD);
+    auto next = std::chrono::steady_clock::now();
     std::unique_lock lock(mutex_);
     while (!quit_) {
         source.read(buffer_.data(), OUTPUT_PERIOD);

@@ -1,6 +1,7 @@
 #include "platform/mci/output/Lookahead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace platform::mci {
@@ -51,6 +52,7 @@ void Lookahead::nextPeriod() {
 }
 
 void Lookahead::renderBatch() {
+    const auto started = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < BATCH; ++i) {
         building_ = true;
         if (!builder_.build())
@@ -65,6 +67,8 @@ void Lookahead::renderBatch() {
         building_ = false;
         if (ended)
             return; // at its last frame: so does the next period
+        if (std::chrono::steady_clock::now() - started > playTime(OUTPUT_PERIOD) / LIGHT)
+            return;
     }
 }
 

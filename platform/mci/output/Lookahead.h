@@ -2,11 +2,13 @@
 // What a device reads: the mixer's periods, rendered ahead of the device in
 // batches. Rendering wakes the synthesizer's data from a cold cache, and
 // that costs more than the sound itself, so it runs once every BATCH
-// periods. When a device ends inside a period ahead, that period is left
-// cut at the end until the device reads it: a restart sent in the meantime
-// continues at that very frame. With nothing playing, a period is rendered
-// only when it is read, so that a play (or a restart that came late) is
-// heard at the next.
+// periods; a file heavy enough to need a quarter of a period's time for one
+// is rendered a period at a time, so that it keeps the device's headroom.
+// When a device ends inside a period ahead, that period is left cut at the
+// end until the device reads it: a restart sent in the meantime continues
+// at that very frame. With nothing playing, a period is rendered only when
+// it is read, so that a play (or a restart that came late) is heard at the
+// next.
 
 #include "platform/mci/output/Mixer.h"
 #include "platform/mci/output/PeriodBuilder.h"
@@ -21,6 +23,8 @@ class Lookahead {
 public:
     // Periods rendered at a time.
     static constexpr std::size_t BATCH = 2;
+    // A period that renders in under 1/LIGHT of its time is followed by the next.
+    static constexpr int LIGHT = 4;
 
     explicit Lookahead(Mixer& mixer);
 

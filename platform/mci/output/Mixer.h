@@ -8,6 +8,7 @@
 #include "platform/mci/output/SpscQueue.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,12 @@ inline constexpr int OUTPUT_CHANNELS = 2;
 // of silence is heard at the next.
 inline constexpr std::size_t OUTPUT_PERIOD = 1024;
 inline constexpr std::size_t MAX_BLOCK = 1024; // frames per render call
+
+// How long frames last when played.
+inline std::chrono::steady_clock::duration playTime(std::size_t frames) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(double(frames) / SAMPLE_RATE));
+}
 
 class Mixer {
 public:

@@ -13,11 +13,6 @@ using Clock = std::chrono::steady_clock;
 // The device closes after this much silence with nothing playing.
 constexpr std::size_t IDLE_PERIODS = SAMPLE_RATE / 2 / OUTPUT_PERIOD;
 
-Clock::duration playTime(std::size_t frames) {
-    return std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(double(frames) / SAMPLE_RATE));
-}
-
 } // namespace
 
 RealtimeOutput::RealtimeOutput(Mixer& mixer, std::unique_ptr<Sink> sink)
