@@ -5,6 +5,7 @@
 #include "forms/modMpris.h"
 #include "platform/forms/App.h"
 #include "platform/forms/FirstPaint.h"
+#include "platform/forms/Fonts.h"
 #include "platform/forms/TerminationSignals.h"
 #include "platform/help/HelpLauncher.h"
 #include "platform/mci/mciSendString.h"
@@ -13,8 +14,11 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <thread>
 
 int main(int argc, char** argv) {
+    // fontconfig reads its configuration while the display is connected.
+    const std::jthread fontConfiguration(platform::preloadFontConfiguration);
     QApplication app(argc, argv);
     // The desktop matches the windows to the menu entry yrne.desktop by this
     // (the Wayland app id), for their icon and name in its task list.

@@ -43,8 +43,6 @@ Application::Application(Services s) : services(std::move(s)), Forms([this] { ch
     Q_ASSERT(!current);
     current = this;
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        // Fonts only with windows: Qt's font database needs the display.
-        installFontSubstitutes();
         app->setQuitOnLastWindowClosed(false);
         app->installEventFilter(new KeyPreviewFilter(this));
         applyClassicLook(*app);

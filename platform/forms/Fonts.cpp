@@ -1,62 +1,75 @@
 #include "platform/forms/Fonts.h"
 
-#include <QStringList>
+#include <QHash>
 
+#include <array>
 #include <fontconfig/fontconfig.h>
 
 namespace platform {
 namespace {
 
-// Each design name as an alias of its stand-ins, for this process only (the
-// system's and the user's files stay as they are). Qt asks fontconfig for the
-// fonts to fall back on when a family is not installed, and these put the
-// stand-in first, so that the first look-up finds it and the font keeps the
-// name it was asked for.
-constexpr char aliases[] = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <alias binding="same"><family>ＭＳ ゴシック</family>
-    <prefer><family>IPAGothic</family><family>IPAexGothic</family></prefer></alias>
-  <alias binding="same"><family>ＭＳ 明朝</family>
-    <prefer><family>IPAMincho</family><family>IPAexMincho</family></prefer></alias>
-  <alias binding="same"><family>ＭＳ Ｐゴシック</family>
-    <prefer><family>IPAPGothic</family><family>IPAGothic</family></prefer></alias>
-  <alias binding="same"><family>Times New Roman</family>
-    <prefer><family>Liberation Serif</family><family>DejaVu Serif</family></prefer></alias>
-</fontconfig>
-)";
+struct StandIn {
+    const char* design;
+    std::array<const char*, 2> installed; // the first of these found is used
+};
 
-bool loadAliases() {
-    FcConfig* config = FcConfigGetCurrent();
-    return config && FcConfigParseAndLoadFromMemory(
-                         config, reinterpret_cast<const FcChar8*>(aliases), FcFalse) == FcTrue;
+constexpr std::array standIns = {
+    StandIn{"ＭＳ ゴシック", {"IPAGothic", "IPAexGothic"}},
+    StandIn{"ＭＳ 明朝", {"IPAMincho", "IPAexMincho"}},
+    StandIn{"ＭＳ Ｐゴシック", {"IPAPGothic", "IPAGothic"}},
+    StandIn{"Times New Roman", {"Liberation Serif", "DejaVu Serif"}},
+};
+
+bool installed(const char* family) {
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    bool found = false;
+    if (pattern && objects &&
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family))) {
+        if (FcFontSet* fonts = FcFontList(nullptr, pattern, objects)) {
+            found = fonts->nfont > 0;
+            FcFontSetDestroy(fonts);
+        }
+    }
+    if (objects)
+        FcObjectSetDestroy(objects);
+    if (pattern)
+        FcPatternDestroy(pattern);
+    return found;
 }
 
-// Qt's own table, slower to resolve, when fontconfig takes no aliases.
-void insertQtSubstitutes() {
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
-                               {QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"),
-                               {QStringLiteral("IPAMincho"), QStringLiteral("IPAexMincho")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
-    QFont::insertSubstitutions(
-        QStringLiteral("Times New Roman"),
-        {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+// Each design name with the installed family drawn for it, looked up once
+// for the process. Qt is given the installed family itself: a name it does
+// not know sends every font it makes through fontconfig's whole fallback
+// sort, which would cost the start-up several milliseconds.
+const QHash<QString, QString>& standInFamilies() {
+    static const QHash<QString, QString> families = [] {
+        QHash<QString, QString> table;
+        for (const StandIn& s : standIns) {
+            for (const char* family : s.installed) {
+                if (installed(family)) {
+                    table.insert(QString::fromUtf8(s.design), QString::fromUtf8(family));
+                    break;
+                }
+            }
+        }
+        return table;
+    }();
+    return families;
 }
 
 } // namespace
 
-void installFontSubstitutes() {
-    // fontconfig's configuration belongs to the process: given once, however
-    // many application objects come and go.
-    static const bool aliased = loadAliases();
-    if (!aliased)
-        insertQtSubstitutes();
+void preloadFontConfiguration() {
+    standInFamilies();
+}
+
+QString StandInFamily(const QString& design) {
+    return standInFamilies().value(design, design);
 }
 
 QFont VbFont(const QString& name, double pointSize, bool bold, bool italic) {
-    QFont f(name);
+    QFont f(StandInFamily(name));
     f.setPointSizeF(pointSize);
     f.setBold(bold);
     f.setItalic(italic);

@@ -6,6 +6,7 @@
 #include "forms/Forms.h"
 #include "forms/frmAbout.h"
 #include "forms/frmMain.h"
+#include "platform/forms/Fonts.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
 #include "support/Twips.h"
@@ -76,7 +77,7 @@ void tst_about::controls() {
                                                   {"lblCopyright", &f.lblCopyright}};
     const platform::Label& l = *labels.value(name);
     QCOMPARE(twips(l), sizedToText(l, place));
-    QCOMPARE(l.font().family(), family);
+    QCOMPARE(l.font().family(), platform::StandInFamily(family));
     QCOMPARE(l.font().pointSizeF(), points);
     QCOMPARE(l.font().bold(), bold);
     QCOMPARE(l.font().italic(), italic);
@@ -91,7 +92,7 @@ void tst_about::setUpAtLoad() {
     QCOMPARE(f.Caption(), QStringLiteral("Version 情報"));
     QVERIFY(!f.hasCloseItem());
     QVERIFY(f.KeyPreview);
-    QCOMPARE(f.font().family(), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(f.font().family(), platform::StandInFamily(QStringLiteral("ＭＳ ゴシック")));
     QCOMPARE(f.lblTitle[0].Caption(), QStringLiteral("ゆらね"));
     QCOMPARE(f.lblCopyright.Caption(), t.app().LegalCopyright);
     QCOMPARE(twips(f.lblIco), QRectF(60, 60, 855, 855));

@@ -10,6 +10,7 @@
 #include "forms/frmOpen.h"
 #include "forms/frmSubMain.h"
 #include "forms/modFrom.h"
+#include "platform/forms/Fonts.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
 #include "support/Twips.h"
@@ -273,7 +274,7 @@ void tst_filechoice::dirFileSetUp() {
     QVERIFY(!(f.windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                  Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(!f.hasCloseItem());
-    QCOMPARE(f.font().family(), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(f.font().family(), platform::StandInFamily(QStringLiteral("ＭＳ ゴシック")));
     QCOMPARE(f.font().pointSizeF(), 9.0);
 }
 

@@ -11,6 +11,7 @@
 
 #include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QScreen>
 #include <QTest>
 #include <QTextLayout>
@@ -34,16 +35,16 @@ std::pair<int, int> inkRows(const QImage& image, const QRect& area, QRgb back) {
     return {first, last};
 }
 
-// The glyphs of text laid out in font, run by run.
-QList<quint32> glyphs(const QString& text, const QFont& font) {
+// The families that draw text laid out in font, run by run.
+QStringList familiesDrawing(const QString& text, const QFont& font) {
     QTextLayout layout(text, font);
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
-    QList<quint32> all;
+    QStringList families;
     for (const QGlyphRun& run : layout.glyphRuns())
-        all += run.glyphIndexes();
-    return all;
+        families += run.rawFont().familyName();
+    return families;
 }
 
 } // namespace
@@ -85,13 +86,11 @@ void tst_look::designFontDrawnInStandIn() {
     QFETCH(QString, standIn);
     TestApp t(screenDpi());
     const QFont f = platform::VbFont(design, 9, bold, italic);
-    // The font keeps the name it was asked for; its text is drawn in the
-    // stand-in.
-    QCOMPARE(f.family(), design);
+    // The design name is drawn in its stand-in, asked for by its own name.
+    QCOMPARE(f.family(), standIn);
     QCOMPARE(QFontInfo(f).family(), standIn);
-    // The same glyphs as the stand-in asked for by its own name: no other
-    // font stands in for any character.
-    QCOMPARE(glyphs(text, f), glyphs(text, platform::VbFont(standIn, 9, bold, italic)));
+    // No other font stands in for any character.
+    QCOMPARE(familiesDrawing(text, f), QStringList{standIn});
 }
 
 void tst_look::labelShowsWholeText_data() {

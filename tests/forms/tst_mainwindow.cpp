@@ -5,6 +5,7 @@
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
 #include "forms/modFrom.h"
+#include "platform/forms/Fonts.h"
 #include "platform/forms/SysColor.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/settings/Settings.h"
@@ -118,7 +119,7 @@ void tst_mainwindow::panels() {
     QCOMPARE(p.ToolTipText(), tip);
     QCOMPARE(p.BackColor(), platform::GetSysColor(back));
     QCOMPARE(p.parentWidget(), &f.Panel);
-    QCOMPARE(p.font().family(), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(p.font().family(), platform::StandInFamily(QStringLiteral("ＭＳ ゴシック")));
 }
 
 void tst_mainwindow::setUpAtLoad() {
@@ -144,7 +145,7 @@ void tst_mainwindow::setUpAtLoad() {
     QCOMPARE(twips(f.L), QRectF(60, 60, 4995, 1380));
     QCOMPARE(f.tmrDay.Interval(), 1);
     QVERIFY(f.tmrDay.Enabled());
-    QCOMPARE(f.font().family(), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(f.font().family(), platform::StandInFamily(QStringLiteral("ＭＳ ゴシック")));
     QCOMPARE(f.font().pointSizeF(), 9.0);
 }
 

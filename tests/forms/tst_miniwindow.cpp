@@ -11,6 +11,7 @@
 #include "forms/frmOpen.h"
 #include "forms/frmSubMain.h"
 #include "forms/modFrom.h"
+#include "platform/forms/Fonts.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
 #include "support/Twips.h"
@@ -111,7 +112,7 @@ void tst_miniwindow::setUpAndPlace() {
     QCOMPARE(twips(f), QRectF(4890, 4140, 2220, 720));
     QCOMPARE(f.windowIcon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
              QImage(":/pictures/submain.png").convertToFormat(QImage::Format_ARGB32));
-    QCOMPARE(f.font().family(), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(f.font().family(), platform::StandInFamily(QStringLiteral("ＭＳ ゴシック")));
     QCOMPARE(f.cbtPlay[1].Index, qint16(1));
 }
 
@@ -342,7 +343,7 @@ void tst_miniwindow::pathWidth() {
     QVERIFY(!f.isModal());
     QCOMPARE(f.Caption(), QStringLiteral("現在再生中のファイル"));
     QCOMPARE(f.lblFileName.Caption(), path);
-    QCOMPARE(f.lblFileName.font().family(), QStringLiteral("ＭＳ 明朝"));
+    QCOMPARE(f.lblFileName.font().family(), platform::StandInFamily(QStringLiteral("ＭＳ 明朝")));
     QCOMPARE(f.lblFileName.font().pointSizeF(), 12.0);
     QCOMPARE(f.lblFileName.width(), f.lblFileName.sizeHint().width()); // sized to the path
     QCOMPARE(f.lblFileName.Width(), float(f.lblFileName.width() * 15));

@@ -9,6 +9,7 @@
 #include "forms/frmMain.h"
 #include "forms/frmSetup.h"
 #include "forms/modFrom.h"
+#include "platform/forms/Fonts.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
 #include "support/Twips.h"
@@ -196,10 +197,10 @@ void tst_setup::window() {
     QVERIFY(!f.hasCloseItem());
     QVERIFY(!(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(!f.KeyPreview);
-    QCOMPARE(f.font().family(), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(f.font().family(), platform::StandInFamily(QStringLiteral("ＭＳ ゴシック")));
     QCOMPARE(f.font().pointSizeF(), 9.0);
     QCOMPARE(f.lblFileName.font().pointSizeF(), 9.75);
-    QCOMPARE(f.lblInd.font().family(), QStringLiteral("ＭＳ 明朝"));
+    QCOMPARE(f.lblInd.font().family(), platform::StandInFamily(QStringLiteral("ＭＳ 明朝")));
     QCOMPARE(f.lblInd.font().pointSizeF(), 9.75);
     // Sized to its text from the design's right edge, clear of txtInd.
     QVERIFY(f.lblInd.geometry().right() < f.txtInd.geometry().left());

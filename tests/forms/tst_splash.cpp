@@ -2,6 +2,7 @@
 
 #include "forms/Forms.h"
 #include "forms/frmSplash.h"
+#include "platform/forms/Fonts.h"
 #include "platform/forms/SysColor.h"
 #include "support/TestApp.h"
 #include "support/Twips.h"
@@ -89,7 +90,7 @@ void tst_splash::labels() {
     QCOMPARE(twips(l), sizedToText(l, place));
     QCOMPARE(l.Caption(), text);
     QCOMPARE(l.palette().color(QPalette::WindowText), platform::GetSysColor(colour));
-    QCOMPARE(l.font().family(), family);
+    QCOMPARE(l.font().family(), platform::StandInFamily(family));
     QCOMPARE(l.font().pointSizeF(), points);
     QCOMPARE(l.font().bold(), bold);
     QCOMPARE(l.font().italic(), italic);
