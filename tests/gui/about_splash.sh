@@ -36,12 +36,9 @@ sleep 0.5
 xdotool windowactivate --sync "$id" key a 2>/dev/null || xdotool key a
 box=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --name '^Version 情報\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
     fail "key A did not show the version box"
-sleep 0.5
 # Its outer size is the client's 232 x 88 pixels (3480 x 1320 twips) in the
 # classic frame: 3-pixel borders and a 19-pixel caption.
-read -r fl fr ft fb < <(xprop -id "$box" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-eval "$(xwininfo -id "$box" | awk '/^  Width/{print "bw="$2} /^  Height/{print "bh="$2}')"
-ow=$((bw + fl + fr)); oh=$((bh + ft + fb))
+read -r _ _ ow oh _ < <(outer "$box")
 [ "$ow" -eq 238 ] && [ "$oh" -eq 113 ] || fail "version box outer ${ow}x${oh}, expected 238x113"
 import -window root "$out/version-box.png"
 

@@ -15,11 +15,9 @@ id=$(window ゆらね "$first") ||
     fail "the main window did not appear"
 sleep 1 # let the window manager frame it and the program fit it
 
-read -r fl fr ft fb < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "cx="$4} /Absolute upper-left Y/{print "cy="$4} /^  Width/{print "cw="$2} /^  Height/{print "ch="$2}')"
+read -r ox oy ow oh _ < <(outer "$id")
 read -r sw sh < <(xwininfo -root | awk '/^  Width/{w=$2} /^  Height/{h=$2} END{print w, h}')
-ow=$((cw + fl + fr)); oh=$((ch + ft + fb)); ox=$((cx - fl)); oy=$((cy - ft))
-echo "outer ${ow}x${oh} at ${ox},${oy} on ${sw}x${sh} (frame $fl $fr $ft $fb)"
+echo "outer ${ow}x${oh} at ${ox},${oy} on ${sw}x${sh}"
 [ "$ow" -eq 346 ] && [ "$oh" -eq 177 ] || fail "outer size ${ow}x${oh}, expected 346x177 (5190 x 2660 twips)"
 ex=$(((sw - 346) / 2)); ey=$(((sh - 177) / 2))
 [ $((ox - ex)) -ge -1 ] && [ $((ox - ex)) -le 1 ] && [ $((oy - ey)) -ge -1 ] && [ $((oy - ey)) -le 1 ] ||

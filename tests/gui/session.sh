@@ -29,9 +29,21 @@ window() {
     timeout 20 bash -c "until w=\$(xdotool search --all --onlyvisible $pid --name '^$1\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w"
 }
 
+# ID: the outer rectangle of a framed window, "left top width height", and
+# its client's height, once the window manager has framed it (nothing, and a
+# line on stderr, if it never does).
+outer() {
+    timeout 10 bash -c "until xprop -id '$1' _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '; do sleep 0.1; done" ||
+        { echo "the window manager did not frame window $1" >&2; return 1; }
+    local fl fr ft fb cx cy cw ch
+    read -r fl fr ft fb < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/{print "cx="$4} /Absolute upper-left Y/{print "cy="$4} /^  Width/{print "cw="$2} /^  Height/{print "ch="$2}')"
+    echo $((cx - fl)) $((cy - ft)) $((cw + fl + fr)) $((ch + ft + fb)) "$ch"
+}
+
 openbox >/dev/null 2>&1 &
-for _ in $(seq 100); do
-    # Ready once it says it can activate a window, which xdotool asks for.
-    [[ $(xprop -root _NET_SUPPORTED 2>/dev/null) == *_NET_ACTIVE_WINDOW* ]] && break
-    sleep 0.1
-done
+# Ready once it says it can activate a window, which xdotool asks for; a
+# loaded machine may take some seconds.
+wm_ready() { [[ $(xprop -root _NET_SUPPORTED 2>/dev/null) == *_NET_ACTIVE_WINDOW* ]]; }
+timeout 60 bash -c "$(declare -f wm_ready); until wm_ready; do sleep 0.1; done" ||
+    fail "openbox did not start on the display"

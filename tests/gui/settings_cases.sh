@@ -31,10 +31,8 @@ check() {
     id=$(window ゆらね "$pid") ||
         { echo "FAIL: $name: no main window"; cat "$work/$name.log"; kill $pid; status=1; return; }
     sleep 1 # framed and fitted
-    local fl fr ft fb cx cy cw ch
-    read -r fl fr ft fb < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "cx="$4} /Absolute upper-left Y/{print "cy="$4} /^  Width/{print "cw="$2} /^  Height/{print "ch="$2}')"
-    local ow=$((cw + fl + fr)) oh=$((ch + ft + fb)) ox=$((cx - fl)) oy=$((cy - ft))
+    local ox oy ow oh
+    read -r ox oy ow oh _ < <(outer "$id")
     local windows
     windows=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l)
     import -window root "$out/settings-$name.png"

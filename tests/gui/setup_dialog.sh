@@ -11,13 +11,6 @@ mkdir -p "$out"
 . "$(dirname "$0")/session.sh"
 
 visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-# Outer rectangle: left top width height.
-outer() {
-    local fl fr ft fb cx cy cw ch
-    read -r fl fr ft fb < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/{print "cx="$4} /Absolute upper-left Y/{print "cy="$4} /^  Width/{print "cw="$2} /^  Height/{print "ch="$2}')"
-    echo $((cx - fl)) $((cy - ft)) $((cw + fl + fr)) $((ch + ft + fb))
-}
 key() { xdotool windowactivate --sync "$1" key "$2" 2>/dev/null || xdotool key "$2"; }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
@@ -25,13 +18,13 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 yrne_pid=$!
 main=$(window 'ゆらね') || fail "the main window did not appear"
 sleep 1
-read -r mx my mw mh < <(outer "$main")
+read -r mx my mw mh _ < <(outer "$main")
 
 key "$main" e
 setup=$(window 'YRNEの設定') || fail "key E did not show the setup dialog"
 sleep 1
 visible 'ゆらね' && fail "the main window is still shown beside the setup dialog"
-read -r sx sy sw sh < <(outer "$setup")
+read -r sx sy sw sh _ < <(outer "$setup")
 echo "main ${mw}x${mh} at ${mx},${my}; setup ${sw}x${sh} at ${sx},${sy}"
 [ "$sw" -eq 349 ] && [ "$sh" -eq 205 ] || fail "setup outer size ${sw}x${sh}, expected 349x205 (5235 x 3075 twips)"
 dr=$((sx + sw - mx - mw)); db=$((sy + sh - my - mh))

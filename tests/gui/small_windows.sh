@@ -14,13 +14,6 @@ waitGone() {
     timeout 10 bash -c "while xdotool search --all --onlyvisible --pid $pid --name '^$1\$' >/dev/null 2>&1; do sleep 0.1; done"
 }
 press() { xdotool windowactivate --sync "$1" key "$2" 2>/dev/null || xdotool key "$2"; }
-# Outer size of a framed window: "width height".
-outer() {
-    local fl fr ft fb cw ch
-    read -r fl fr ft fb < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    eval "$(xwininfo -id "$1" | awk '/^  Width/{print "cw="$2} /^  Height/{print "ch="$2}')"
-    echo $((cw + fl + fr)) $((ch + ft + fb)) "$ch"
-}
 
 "$yrne" >"$work/yrne.log" 2>&1 &
 pid=$!
@@ -30,7 +23,7 @@ sleep 1
 press "$main" m
 strip=$(window 'Ico Menu' "$pid") || fail "M did not open the Ico Menu strip"
 sleep 1
-read -r w h client < <(outer "$strip")
+read -r _ _ w h client < <(outer "$strip")
 echo "Ico Menu outer ${w}x${h}, client height $client"
 [ "$w" -eq 148 ] && [ "$h" -eq 48 ] || fail "Ico Menu is ${w}x${h}, expected 148x48 (2220 x 720 twips)"
 # The row is 22 px high; the hidden button stands 40 px down (600 twips).
