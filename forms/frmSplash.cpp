@@ -28,6 +28,10 @@ frmSplash::frmSplash() {
     setMinButton(false);
     setMaxButton(false);
     setShowInTaskbar(false);
+    // Put on the screen by the display itself, at the centre it sets below:
+    // a window manager would first have to frame and place it, and that
+    // round trip would hold up the start.
+    setWindowFlag(Qt::X11BypassWindowManagerHint);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, GetSysColor(COLOR_ACTIVECAPTION));

@@ -5,7 +5,9 @@
 //
 // "paint" is the first drawing into the window once it is on screen, seen
 // through the DAMAGE extension, so a window that is mapped but never drawn
-// shows no paint line.
+// shows no paint line. A window the window manager does not frame
+// (override-redirect) can be mapped and drawn before this log has asked to
+// hear of its drawing; its paint is seen as drawing on the screen inside it.
 //
 // usage: window_log [--until-painted TITLE] [--freeze-on-paint WxH] [--timeout SECONDS]
 //                   -- PROGRAM [ARG...]
@@ -44,8 +46,15 @@ template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 struct Window {
     bool mapped = false;
     bool painted = false;
+    bool unmanaged = false;
+    xcb_rectangle_t place{}; // on the root window, kept for unmanaged ones
     std::string title;
 };
+
+bool overlap(const xcb_rectangle_t& a, const xcb_rectangle_t& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
 
 class Watcher {
 public:
@@ -61,6 +70,10 @@ public:
             &std::free);
         const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c_, &xcb_damage_id);
         damageEvent_ = ext && ext->present && v ? ext->first_event + XCB_DAMAGE_NOTIFY : -1;
+        // Drawing anywhere on the screen, from before the program starts.
+        if (hasDamage())
+            xcb_damage_create(c_, xcb_generate_id(c_), root_,
+                              XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
         xcb_flush(c_);
     }
 
@@ -118,12 +131,15 @@ private:
         return property(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING).value_or(std::string());
     }
 
-    void track(xcb_window_t w) {
+    void track(const xcb_create_notify_event_t& c) {
+        const xcb_window_t w = c.window;
         const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(c_, w, XCB_CW_EVENT_MASK, &mask);
         if (hasDamage())
             xcb_damage_create(c_, xcb_generate_id(c_), w, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
-        windows_[w];
+        Window& win = windows_[w];
+        win.unmanaged = c.override_redirect;
+        win.place = {c.x, c.y, c.width, c.height};
         // It may have been mapped before the selection took effect.
         Reply<xcb_get_window_attributes_reply_t> a(
             xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr),
@@ -158,7 +174,12 @@ private:
         if (type == XCB_CREATE_NOTIFY) {
             const auto& c = reinterpret_cast<const xcb_create_notify_event_t&>(e);
             if (c.parent == root_)
-                track(c.window);
+                track(c);
+        } else if (type == XCB_CONFIGURE_NOTIFY) {
+            const auto& c = reinterpret_cast<const xcb_configure_notify_event_t&>(e);
+            const auto it = windows_.find(c.window);
+            if (it != windows_.end() && it->second.unmanaged)
+                it->second.place = {c.x, c.y, c.width, c.height};
         } else if (type == XCB_MAP_NOTIFY) {
             const auto& m = reinterpret_cast<const xcb_map_notify_event_t&>(e);
             if (windows_.count(m.window))
@@ -174,18 +195,28 @@ private:
             windows_.erase(reinterpret_cast<const xcb_destroy_notify_event_t&>(e).window);
         } else if (type == damageEvent_) {
             const auto& d = reinterpret_cast<const xcb_damage_notify_event_t&>(e);
-            const auto it = windows_.find(d.drawable);
-            if (it == windows_.end() || !it->second.mapped || it->second.painted)
-                return;
-            it->second.painted = true;
-            it->second.title = title(d.drawable);
-            if (log("paint", d.drawable, it->second.title) == freezeSize_) {
-                kill(child_, SIGSTOP);
-                std::printf("frozen %d\n", int(child_));
+            if (d.drawable == root_) {
+                for (auto& [w, win] : windows_)
+                    if (win.unmanaged && overlap(d.area, win.place))
+                        painted(w, until, reached);
+            } else {
+                painted(d.drawable, until, reached);
             }
-            if (until && *until == it->second.title)
-                reached = true;
         }
+    }
+
+    void painted(xcb_window_t w, const std::optional<std::string>& until, bool& reached) {
+        const auto it = windows_.find(w);
+        if (it == windows_.end() || !it->second.mapped || it->second.painted)
+            return;
+        it->second.painted = true;
+        it->second.title = title(w);
+        if (log("paint", w, it->second.title) == freezeSize_) {
+            kill(child_, SIGSTOP);
+            std::printf("frozen %d\n", int(child_));
+        }
+        if (until && *until == it->second.title)
+            reached = true;
     }
 
     xcb_connection_t* c_;
