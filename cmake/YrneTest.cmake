@@ -38,13 +38,13 @@ endfunction()
 
 # yrne_add_gui_test(NAME tst_gui_name TIMEOUT seconds COMMAND script args...)
 # A script (beside the calling CMakeLists.txt) run on a fresh Xvfb display at
-# 96 DPI. One at a time, so that two servers never race for one display
-# number; not part of the sanitizer run.
+# 96 DPI. One at a time, so that their timings do not disturb one another;
+# not part of the sanitizer run.
 function(yrne_add_gui_test)
     cmake_parse_arguments(T "" "NAME;TIMEOUT" "COMMAND" ${ARGN})
     list(POP_FRONT T_COMMAND script)
     add_test(NAME ${T_NAME}
-        COMMAND ${YRNE_TEST_BUS} xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96"
+        COMMAND ${YRNE_TEST_BUS} ${CMAKE_SOURCE_DIR}/scripts/on-display
                 ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${T_COMMAND})
     set_tests_properties(${T_NAME} PROPERTIES LABELS "gui;nosan" TIMEOUT ${T_TIMEOUT}
                                               RESOURCE_LOCK display)

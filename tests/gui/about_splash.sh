@@ -2,7 +2,7 @@
 # The splash screen and the version box on a real X display with a window
 # manager: the splash is painted before the main window appears and is gone
 # when it does; key A opens "Version 情報", Esc closes it; screenshots of both.
-# usage: about_splash.sh YRNE_EXECUTABLE WINDOW_LOG OUTPUT_DIR   (inside xvfb-run)
+# usage: about_splash.sh YRNE_EXECUTABLE WINDOW_LOG OUTPUT_DIR   (on a display of its own: scripts/on-display)
 set -euo pipefail
 yrne=$1
 window_log=$2

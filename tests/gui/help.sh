@@ -2,7 +2,7 @@
 # ﾍﾙﾌﾟ on a real X display with a window manager: key C opens the help
 # viewer on the contents of YRNE.HLP, a second C brings the same viewer to
 # the front instead of a second one, and the program goes on meanwhile.
-# usage: help.sh YRNE_EXECUTABLE OUTPUT_DIR   (run inside xvfb-run)
+# usage: help.sh YRNE_EXECUTABLE OUTPUT_DIR   (run on a display of its own: scripts/on-display)
 set -euo pipefail
 yrne=$1
 out=$2

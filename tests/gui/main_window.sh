@@ -2,7 +2,7 @@
 # The program on a real X display with a window manager, as a person sees it:
 # the main window's outer rectangle and place, a screenshot, a second copy
 # refused, and the X key ending the program.
-# usage: main_window.sh YRNE_EXECUTABLE OUTPUT_DIR   (run inside xvfb-run)
+# usage: main_window.sh YRNE_EXECUTABLE OUTPUT_DIR   (run on a display of its own: scripts/on-display)
 set -euo pipefail
 yrne=$1
 out=$2

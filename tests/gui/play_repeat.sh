@@ -2,7 +2,7 @@
 # Pressing S in the main window plays the current file and repeats it without
 # end until S is pressed again: a Wave tone and a MIDI chord, each shorter
 # than the time it plays, captured with SDL's disk driver.
-# usage: play_repeat.sh YRNE SOUND_TOOLS SOUNDFONT   (run inside xvfb-run)
+# usage: play_repeat.sh YRNE SOUND_TOOLS SOUNDFONT   (run on a display of its own: scripts/on-display)
 set -euo pipefail
 yrne=$1
 tools=$2

@@ -1,5 +1,6 @@
-# Sourced by the display tests (run inside xvfb-run): a private home for the
-# program, openbox on the display, and the helpers every test uses.
+# Sourced by the display tests, each run on a display of its own
+# (scripts/on-display): a private home for the program, openbox on the
+# display, and the helpers every test uses.
 # A script may set SDL_AUDIODRIVER before sourcing (default dummy) and define
 # on_exit for clean-up of its own.
 
@@ -41,7 +42,7 @@ outer() {
     echo $((cx - fl)) $((cy - ft)) $((cw + fl + fr)) $((ch + ft + fb)) "$ch"
 }
 
-openbox >/dev/null 2>&1 &
+openbox >"$work/openbox.log" 2>&1 &
 # Ready once it says it can activate a window, which xdotool asks for; a
 # loaded machine may take some seconds.
 wm_ready() { [[ $(xprop -root _NET_SUPPORTED 2>/dev/null) == *_NET_ACTIVE_WINDOW* ]]; }

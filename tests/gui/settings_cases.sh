@@ -3,7 +3,7 @@
 # start shows a usable main window of the right size on the screen, with
 # no message, and a long Japanese path shows whole in the labels (96 DPI,
 # and 144 DPI unscaled). Leaves a screenshot of each case.
-# usage: settings_cases.sh YRNE_EXECUTABLE OUTPUT_DIR   (run inside xvfb-run)
+# usage: settings_cases.sh YRNE_EXECUTABLE OUTPUT_DIR   (run on a display of its own: scripts/on-display)
 set -euo pipefail
 yrne=$1
 out=$2

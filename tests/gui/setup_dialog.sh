@@ -3,7 +3,7 @@
 # in place of the main window, its right and bottom edges on the main
 # window's; a screenshot of every tab; Esc and the window manager's close do
 # nothing; ｷｬﾝｾﾙ brings the main window back.
-# usage: setup_dialog.sh YRNE_EXECUTABLE OUTPUT_DIR   (run inside xvfb-run)
+# usage: setup_dialog.sh YRNE_EXECUTABLE OUTPUT_DIR   (run on a display of its own: scripts/on-display)
 set -euo pipefail
 yrne=$1
 out=$2

@@ -2,7 +2,7 @@
 # SIGTERM, SIGINT and SIGHUP end the real program cleanly once sound has
 # started (the audio library must not take the signals over): after a play
 # and a stop, and during a play. Exit code 0, as for 終了.
-# usage: signals.sh YRNE SOUND_TOOLS   (run inside xvfb-run)
+# usage: signals.sh YRNE SOUND_TOOLS   (run on a display of its own: scripts/on-display)
 set -euo pipefail
 yrne=$1
 tools=$2

@@ -3,7 +3,7 @@
 # sees them: M minimises to the "Ico Menu" strip, one row of six picture
 # buttons; the strip's F shows the path window; its M brings the main window
 # back; D and F open the folder-and-file dialog, Esc closes it.
-# usage: small_windows.sh YRNE_EXECUTABLE OUTPUT_DIR   (run inside xvfb-run)
+# usage: small_windows.sh YRNE_EXECUTABLE OUTPUT_DIR   (run on a display of its own: scripts/on-display)
 set -euo pipefail
 yrne=$1
 out=$2

@@ -7,7 +7,7 @@
 # (captured with SDL's disk driver, checked with sox that it is not silence);
 # without a session bus it runs as before.
 # usage: installed_program.sh BUILD_DIR SCREENSHOT_DIR
-#        (run inside xvfb-run, on a private session bus)
+#        (run on a display of its own, on a private session bus)
 set -euo pipefail
 build=$1
 shots=$2
