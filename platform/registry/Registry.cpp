@@ -2,6 +2,8 @@
 
 #include "platform/runtime/RegularFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -13,14 +15,31 @@ constexpr qint64 storeCap = 256 * 1024;
 
 } // namespace
 
+QStringList storeFolders(const QString& configDirs, const QString& programDir) {
+    QStringList folders;
+    const auto add = [&folders](const QString& dir) {
+        const QString clean = QDir::cleanPath(dir);
+        if (!folders.contains(clean))
+            folders.append(clean);
+    };
+    // Relative entries mean nothing here and are passed over.
+    for (const QString& dir : configDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (dir.startsWith(QLatin1Char('/')))
+            add(dir);
+    // An install into /usr keeps its store in /etc, as the distribution's
+    // packages do; any other prefix keeps it inside itself.
+    const QString prefix =
+        QDir::cleanPath(programDir + QStringLiteral("/" YRNE_PREFIX_FROM_PROGRAM));
+    add(prefix == QLatin1String("/usr") ? QStringLiteral("/etc/xdg")
+                                        : prefix + QStringLiteral("/" YRNE_SYSCONFDIR "/xdg"));
+    add(QStringLiteral("/etc/xdg"));
+    return folders;
+}
+
 QString localMachineStore() {
-    QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    if (dirs.isEmpty())
-        dirs = QStringLiteral("/etc/xdg");
-    for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        // Relative entries mean nothing here and are passed over.
-        if (!dir.startsWith(QLatin1Char('/')))
-            continue;
+    const QStringList folders = storeFolders(qEnvironmentVariable("XDG_CONFIG_DIRS"),
+                                             QCoreApplication::applicationDirPath());
+    for (const QString& dir : folders) {
         const QString file = dir + QStringLiteral("/YRNE/HKEY_LOCAL_MACHINE.ini");
         if (QFileInfo::exists(file))
             return file;

@@ -1,13 +1,18 @@
 #pragma once
 // The machine-wide registry branch, read only. HKEY_LOCAL_MACHINE is a store
 // that the administrator keeps as an INI file (see HKEY_LOCAL_MACHINE.ini):
-// the first $XDG_CONFIG_DIRS folder (by default /etc/xdg) that holds
-// YRNE/HKEY_LOCAL_MACHINE.ini. Groups are key paths, values carry their type.
-// Key paths and value names are matched without regard to letter case.
+// YRNE/HKEY_LOCAL_MACHINE.ini in the first of these folders that holds it,
+// the whole store, never merged with another: the absolute entries of
+// $XDG_CONFIG_DIRS, then the install's own etc/xdg (beside its prefix, as
+// the data folder is; /etc/xdg for /usr), then /etc/xdg. The search runs at
+// every key opening, so each read sees the store as it is now. Groups are
+// key paths, values carry their type. Key paths and value names are matched
+// without regard to letter case.
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 #include <span>
@@ -65,6 +70,9 @@ qint32 RegQueryValueEx(const RegKey& hKey, const QString& lpValueName, quint32& 
                        std::span<quint8> lpData, quint32& lpcbData);
 qint32 RegCloseKey(RegKey& hKey);
 
+// The folders searched for the store, in order, given $XDG_CONFIG_DIRS and
+// the program's folder.
+QStringList storeFolders(const QString& configDirs, const QString& programDir);
 // The store file in use, or an empty text when there is none.
 QString localMachineStore();
 

@@ -5,7 +5,9 @@
 # on a real display: it finds its data folder and its help file, publishes
 # its media controls, and the media keys' play/pause plays the sample tune
 # (captured with SDL's disk driver, checked with sox that it is not silence);
-# without a session bus it runs as before.
+# a right click on the version box's picture starts the tool that the
+# install's own machine-wide store names (XDG_CONFIG_DIRS unset); without a
+# session bus it runs as before.
 # usage: installed_program.sh BUILD_DIR SCREENSHOT_DIR
 #        (run on a display of its own, on a private session bus)
 set -euo pipefail
@@ -67,7 +69,13 @@ echo "installed files in place and valid"
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound.raw
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM YRNE_SOUNDFONT
+unset QT_QPA_PLATFORM YRNE_SOUNDFONT XDG_CONFIG_DIRS
+# The system information tool the shipped store names, a stand-in that says
+# it was started.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho started >"%s"\n' "$work/hardinfo.ran" >"$work/bin/hardinfo"
+chmod +x "$work/bin/hardinfo"
+export PATH="$work/bin:$PATH"
 openbox >/dev/null 2>&1 &
 for _ in $(seq 100); do
     [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id #"* ]] && break
@@ -115,6 +123,18 @@ for _ in $(seq 50); do
 done
 [ "$(get org.mpris.MediaPlayer2.Player PlaybackStatus)" = "(<'Stopped'>,)" ] || fail "PlayPause did not stop"
 
+# The version box's picture, right-clicked: the tool of the install's store.
+xdotool windowactivate --sync "$id" key a 2>/dev/null || xdotool key a
+box=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --name '^Version 情報\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
+    fail "key A did not show the version box"
+sleep 0.3
+xdotool mousemove --window "$box" 32 32 click 3
+timeout 10 bash -c "until [ -f '$work/hardinfo.ran' ]; do sleep 0.1; done" ||
+    fail "a right click on the version box's picture did not start hardinfo"
+xdotool windowactivate --sync "$box" key Escape 2>/dev/null || xdotool key Escape
+timeout 10 bash -c "while xdotool search --onlyvisible --name '^Version 情報\$' >/dev/null 2>&1; do sleep 0.1; done" ||
+    fail "Esc did not close the version box"
+
 # Help: the installed viewer opens on the installed help file.
 xdotool windowactivate --sync "$id" key c 2>/dev/null || xdotool key c
 help=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --name '^ゆらね ヘルプ\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
@@ -146,4 +166,4 @@ rms=$(awk '/^RMS +amplitude/ {print $3}' <<<"$stat")
 echo "captured ${seconds}s, RMS amplitude $rms"
 awk -v s="$seconds" -v r="$rms" 'BEGIN { exit !(s >= 4 && r > 0.005) }' ||
     fail "the sample tune was not heard (${seconds}s, RMS $rms)"
-echo "PASS: installed program: files, validators, data folder, media controls, sound"
+echo "PASS: installed program: files, validators, data folder, media controls, system information, sound"

@@ -3,8 +3,6 @@
 #include "fixtures/Fixtures.h"
 #include "platform/mci/mciSendString.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sndfile.h>
@@ -21,7 +19,9 @@ private slots:
         QVERIFY(fixtures::writeSine(tone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 0.5));
         const QString open = QStringLiteral("open \"%1\" type waveaudio alias wavefile").arg(tone);
         warmUpMciService();
-        if (QFileInfo::exists(QCoreApplication::applicationDirPath() + "/yrne-sound.so")) {
+        // Each build of this test is told what it stands beside; a missing
+        // module must fail the one that was built with it.
+        if (YRNE_MODULE_BESIDE) {
             QCOMPARE(mciSendString(open, reply, 64, 0), 0u);
             QCOMPARE(mciSendString(QStringLiteral("play wavefile"), reply, 64, 0), 0u);
             QCOMPARE(mciSendString(QStringLiteral("status wavefile mode"), reply, 64, 0), 0u);

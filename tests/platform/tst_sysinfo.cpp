@@ -84,6 +84,8 @@ private slots:
     void keyValues();
     void fullBufferWithoutNulIsAnError();
     void opensForReadingOnly();
+    void storeFolders_data();
+    void storeFolders();
     void storeFromConfigDirs();
     void storeThatIsNoFileIsNotRead();
     void shippedStoreNamesHardinfo();
@@ -246,19 +248,54 @@ void tst_sysinfo::opensForReadingOnly() {
              platform::ERROR_INVALID_HANDLE);
 }
 
+void tst_sysinfo::storeFolders_data() {
+    QTest::addColumn<QString>("configDirs");
+    QTest::addColumn<QString>("programDir");
+    QTest::addColumn<QStringList>("folders");
+    const QString local = QStringLiteral("/home/u/ゆらね prefix");
+    QTest::newRow("unset, installed in a prefix")
+        << QString() << local + "/lib/yrne"
+        << QStringList{local + "/etc/xdg", QStringLiteral("/etc/xdg")};
+    QTest::newRow("unset, installed in /usr")
+        << QString() << QStringLiteral("/usr/lib/yrne") << QStringList{QStringLiteral("/etc/xdg")};
+    QTest::newRow("set: its absolute entries first")
+        << QStringLiteral("relative::/opt/a/:/etc/xdg") << QStringLiteral("/usr/local/lib/yrne")
+        << QStringList{QStringLiteral("/opt/a"), QStringLiteral("/etc/xdg"),
+                       QStringLiteral("/usr/local/etc/xdg")};
+}
+
+void tst_sysinfo::storeFolders() {
+    QFETCH(QString, configDirs);
+    QFETCH(QString, programDir);
+    QFETCH(QStringList, folders);
+    QCOMPARE(platform::storeFolders(configDirs, programDir), folders);
+}
+
 void tst_sysinfo::storeFromConfigDirs() {
-    QTemporaryDir a, b;
-    for (const QTemporaryDir* d : {&a, &b})
-        QDir(d->path()).mkpath(QStringLiteral("YRNE"));
-    QFile f(b.filePath(QStringLiteral("YRNE/HKEY_LOCAL_MACHINE.ini")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
-    // A relative entry and a folder without the file are passed over.
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName("relative::" + a.path() + ":" + b.path()));
-    QCOMPARE(platform::localMachineStore(), f.fileName());
+    QTemporaryDir a, b, c;
+    const auto make = [](const QTemporaryDir& d, const QByteArray& text) {
+        QDir(d.path()).mkpath(QStringLiteral("YRNE"));
+        QFile f(d.filePath(QStringLiteral("YRNE/HKEY_LOCAL_MACHINE.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    QDir(a.path()).mkpath(QStringLiteral("YRNE"));
+    make(b, "[K]\nV=sz:b\n");
+    make(c, "[K]\nV=sz:c\nW=sz:c\n");
+    // A relative entry and a folder without the file are passed over; the
+    // first store found is the whole store, never merged with a later one.
+    qputenv("XDG_CONFIG_DIRS",
+            QFile::encodeName("relative::" + a.path() + ":" + b.path() + ":" + c.path()));
+    QCOMPARE(platform::localMachineStore(), b.filePath("YRNE/HKEY_LOCAL_MACHINE.ini"));
+    QString v, w;
+    QCOMPARE(modSYSInfo::GetKeyValue(platform::HKEY_LOCAL_MACHINE, "K", "V", v), qint16(-1));
+    QCOMPARE(v, QStringLiteral("b"));
+    QCOMPARE(modSYSInfo::GetKeyValue(platform::HKEY_LOCAL_MACHINE, "K", "W", w), qint16(0));
+    // Every opening searches again: the store removed, the next one is read.
+    QVERIFY(QFile::remove(b.filePath("YRNE/HKEY_LOCAL_MACHINE.ini")));
+    QCOMPARE(modSYSInfo::GetKeyValue(platform::HKEY_LOCAL_MACHINE, "K", "W", w), qint16(-1));
+    QCOMPARE(w, QStringLiteral("c"));
     qunsetenv("XDG_CONFIG_DIRS");
-    const QString system = QStringLiteral("/etc/xdg/YRNE/HKEY_LOCAL_MACHINE.ini");
-    QCOMPARE(platform::localMachineStore(), QFileInfo::exists(system) ? system : QString());
 }
 
 void tst_sysinfo::storeThatIsNoFileIsNotRead() {
