@@ -16,20 +16,24 @@ all: build
 deps:
 	@./scripts/install-deps
 
+# run and test share one configuration, so that either builds only what
+# the other has not.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYRNE_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
 	$(BUILD)/yrne
 
-test: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYRNE_WERROR=ON $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j$(JOBS)
+test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	$(MAKE) --no-print-directory fuzz-run
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory test-tsan
+	@echo "make test: all passed: $$(cd $(BUILD) && ctest -N | sed -n 's/^Total Tests: //p') tests," \
+	    "the fuzzers, $$(cd $(ASAN_BUILD) && ctest -N -LE nosan | sed -n 's/^Total Tests: //p') of them" \
+	    "under ASan/UBSan (not the display, install and package tests)," \
+	    "$$(cd $(TSAN_BUILD) && ctest -N -L sound | sed -n 's/^Total Tests: //p') sound suites under ThreadSanitizer"
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DYRNE_SANITIZE=address -DYRNE_WERROR=ON $(CMAKE_ARGS)
@@ -54,9 +58,10 @@ fuzz: deps
 fuzz-run: fuzz
 	./scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The Debian package, built for /usr in a tree of its own.
+# The Debian package, built for /usr in a tree of its own, without tests.
 deb: deps
-	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr $(CMAKE_ARGS)
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	    -DBUILD_TESTING=OFF $(CMAKE_ARGS)
 	cmake --build $(DEB_BUILD) -j$(JOBS)
 	cd $(DEB_BUILD) && cpack -G DEB
 	@ls $(DEB_BUILD)/*.deb

@@ -4,7 +4,9 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME yrne)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "ゆらね developers")
+# The maintainer, as the changelog names them.
+set(YRNE_MAINTAINER "ゆらね developers <yrne@users.noreply.github.com>")
+set(CPACK_PACKAGE_CONTACT "${YRNE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small Japanese player that loops one MIDI or Wave file")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "ゆらね plays one MIDI file (.mid, .rmi) or one Wave file (.wav) and repeats it\n"
@@ -28,5 +30,26 @@ set(CPACK_YRNE_CONFFILES ${CMAKE_BINARY_DIR}/deb/conffiles)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebConffiles.cmake)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CPACK_YRNE_CONFFILES})
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The package's own documents: its copyright (machine-readable) and its
+# changelog, whose latest entry must be this version.
+set(packaging ${CMAKE_SOURCE_DIR}/packaging)
+file(STRINGS ${packaging}/changelog latest LIMIT_COUNT 1)
+if(NOT latest MATCHES "^yrne \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/changelog begins with '${latest}', not version ${PROJECT_VERSION}")
+endif()
+set(changelog_gz ${CMAKE_BINARY_DIR}/deb/changelog.gz)
+add_custom_command(OUTPUT ${changelog_gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/deb
+    COMMAND ${GZIP} -9n -c ${packaging}/changelog > ${changelog_gz}
+    DEPENDS ${packaging}/changelog
+    VERBATIM)
+add_custom_target(yrne_changelog ALL DEPENDS ${changelog_gz})
+install(FILES ${packaging}/copyright ${changelog_gz} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# CPack adds ldconfig to the maintainer scripts for any shared object under
+# /usr/lib, but the only one here is the program's private module, which is
+# loaded by path: the package is rebuilt without those scripts.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebWithoutLdconfig.cmake)
 
 include(CPack)

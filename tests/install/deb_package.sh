@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package that make deb builds, from this build tree: its
 # dependencies (the shared libraries, the fonts, a SoundFont), its
-# recommendation, its files, and every file under /etc a conffile.
+# recommendation, its files, every file under /etc a conffile, no
+# maintainer script, and lintian's checks without an error or a warning
+# (when lintian is installed).
 # usage: deb_package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -28,7 +30,7 @@ for f in ./usr/lib/yrne/yrne ./usr/lib/yrne/yrne-sound.so ./usr/lib/yrne/yrne-he
     ./etc/xdg/YRNE/HKEY_LOCAL_MACHINE.ini ./usr/share/yrne/MEDIA/Canyon.mid ./usr/share/applications/yrne.desktop \
     ./usr/share/metainfo/yrne.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/yrne.svg \
     ./usr/share/icons/hicolor/48x48/apps/yrne.png ./usr/share/man/man1/yrne.1.gz \
-    ./usr/share/man/ja/man1/yrne.1.gz; do
+    ./usr/share/man/ja/man1/yrne.1.gz ./usr/share/doc/yrne/copyright ./usr/share/doc/yrne/changelog.gz; do
     grep -q " $f\$" "$work/contents" || fail "no $f in the package"
 done
 grep -q ' ./usr/bin/yrne -> ../lib/yrne/yrne$' "$work/contents" || fail "no relative link usr/bin/yrne"
@@ -37,7 +39,19 @@ dpkg-deb -e "$deb" "$work/control"
 etc=$(awk '$1 ~ /^-/ && $6 ~ /^\.\/etc\// {print substr($6, 2)}' "$work/contents" | sort)
 listed=$(sort "$work/control/conffiles" 2>/dev/null || true)
 [ "$etc" = "$listed" ] || fail "conffiles ($listed) are not the files under /etc ($etc)"
+# The only shared object is the program's private module: nothing to run
+# ldconfig for, and nothing else to do at installation.
+for script in preinst postinst prerm postrm; do
+    [ ! -e "$work/control/$script" ] || fail "the package has a $script: $(cat "$work/control/$script")"
+done
 
 dpkg-deb -x "$deb" "$work/root"
 file "$work/root/usr/lib/yrne/yrne" | grep -q ', stripped' || fail "the program is not stripped"
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+        { cat "$work/lintian.log"; fail "lintian"; }
+    echo "lintian: no error, no warning"
+else
+    echo "lintian is not installed: not checked"
+fi
 echo "PASS: package yrne: Depends $depends; Recommends $(field Recommends)"
