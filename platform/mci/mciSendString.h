@@ -1,6 +1,18 @@
 #pragma once
 // The media control command-string service, as the player sees it: one
 // function taking a command text and answering with a 32-bit code.
+//
+// The commands it answers, words in any letter case, ALIAS the name the
+// caller gives a device when it opens it:
+//   open "PATH" type sequencer|waveaudio alias ALIAS
+//   play ALIAS [from MS]     stop ALIAS     close ALIAS
+//   pause ALIAS              resume ALIAS   seek ALIAS to MS|start|end
+//   status ALIAS mode|length|position       (replies playing, paused or
+//                                            stopped; times in ms)
+// The player uses open, play from 0, stop, close and status mode. The rest
+// completes the set that callers of a command-string service expect, and a
+// caller may rely on it as on those: the tests and the fuzzers hold all of
+// it to its replies and codes.
 
 #include "platform/mci/mciErrors.h"
 
