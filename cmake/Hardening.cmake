@@ -1,8 +1,9 @@
 # The distribution's hardening, as dpkg-buildflags gives it with every
 # feature on (stack protector, fortified functions, read-only relocations,
-# bind now), for every build but the sanitizers'. Only these flags are
-# taken: the build type keeps choosing optimisation and debug information.
-if(NOT YRNE_SANITIZE)
+# bind now), for every build but the sanitizers' and the fuzzers' (whose
+# checks the fortified functions would bypass). Only these flags are taken:
+# the build type keeps choosing optimisation and debug information.
+if(NOT YRNE_SANITIZE AND NOT YRNE_FUZZ)
     find_program(YRNE_DPKG_BUILDFLAGS dpkg-buildflags)
 endif()
 if(YRNE_DPKG_BUILDFLAGS)
