@@ -32,7 +32,7 @@ test: build
 	$(MAKE) --no-print-directory test-tsan
 	@echo "make test: all passed: $$(cd $(BUILD) && ctest -N | sed -n 's/^Total Tests: //p') tests," \
 	    "the fuzzers, $$(cd $(ASAN_BUILD) && ctest -N -LE nosan | sed -n 's/^Total Tests: //p') of them" \
-	    "under ASan/UBSan (not the display, install and package tests)," \
+	    "under ASan/UBSan (not the display tests nor the install, package and document checks)," \
 	    "$$(cd $(TSAN_BUILD) && ctest -N -L sound | sed -n 's/^Total Tests: //p') sound suites under ThreadSanitizer"
 
 test-asan: deps
