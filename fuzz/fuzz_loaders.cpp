@@ -21,7 +21,7 @@ void loadMidi(std::span<const std::uint8_t> bytes) {
 }
 
 void loadWave(std::span<const std::uint8_t> bytes) {
-    platform::mci::UniqueFd fd(memfd_create("wave", MFD_CLOEXEC));
+    platform::UniqueFd fd(memfd_create("wave", MFD_CLOEXEC));
     if (fd.get() < 0 || write(fd.get(), bytes.data(), bytes.size()) != ssize_t(bytes.size()) ||
         lseek(fd.get(), 0, SEEK_SET) != 0)
         return;

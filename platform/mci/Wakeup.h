@@ -3,7 +3,7 @@
 // socket notifier on the UI thread watches. Signalling neither blocks nor
 // allocates; without a QCoreApplication nobody watches and it costs nothing.
 
-#include "platform/mci/file/UniqueFd.h"
+#include "platform/runtime/UniqueFd.h"
 
 #include <QPointer>
 #include <QSocketNotifier>

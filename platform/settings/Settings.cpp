@@ -1,15 +1,11 @@
 #include "platform/settings/Settings.h"
 
-#include <QFile>
+#include "platform/runtime/RegularFile.h"
+
 #include <QStandardPaths>
 #include <QStringView>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -20,34 +16,23 @@ void refuse(const QString& file, const char* why) {
 
 // The file's bytes, or nothing when it is missing or cannot be used.
 std::optional<QByteArray> readSettingsBytes(const QString& file) {
-    // Without blocking: opening a FIFO for reading would wait for a writer.
-    const int fd =
-        ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR)
-            refuse(file, std::strerror(errno));
-        return std::nullopt;
-    }
-    QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        refuse(file, "cannot be read");
-        return std::nullopt;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    SmallFile f = readSmallFile(file, settingsFileCap);
+    switch (f.fault) {
+    case FileFault::None:
+        return std::move(f.bytes);
+    case FileFault::NotFound:
+        break;
+    case FileFault::NotRegular:
         refuse(file, "not a regular file");
-        return std::nullopt;
-    }
-    // The size is checked again after reading: the file may grow meanwhile.
-    QByteArray bytes;
-    if (st.st_size <= settingsFileCap)
-        bytes = f.read(settingsFileCap + 1);
-    if (st.st_size > settingsFileCap || bytes.size() > settingsFileCap) {
+        break;
+    case FileFault::TooLarge:
         refuse(file, "larger than 1 MiB");
-        return std::nullopt;
+        break;
+    case FileFault::Unreadable:
+        refuse(file, "cannot be read");
+        break;
     }
-    return bytes;
+    return std::nullopt;
 }
 
 QString lookupKey(QStringView section, QStringView key) {

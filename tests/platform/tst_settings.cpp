@@ -8,11 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <QTest>
 
 #include <cstdio>
 #include <functional>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +42,19 @@ QByteArray stderrOf(const std::function<void()>& call) {
     ::close(saved);
     capture.seek(0);
     return capture.readAll();
+}
+
+// Whether the file system reports, while call runs, what mask asks for at
+// path: an open of the file, or a new entry in the folder.
+bool seenDuring(const QString& path, quint32 mask, const std::function<void()>& call) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, QFile::encodeName(path).constData(), mask) < 0)
+        qFatal("cannot watch %s", qPrintable(path));
+    call();
+    char event[4096];
+    const bool seen = ::read(watch, event, sizeof event) > 0;
+    ::close(watch);
+    return seen;
 }
 
 } // namespace
@@ -159,6 +174,8 @@ void tst_settings::filesNotUsed_data() {
                                                   << "5190" << notRegular;
     QTest::newRow("link to /dev/zero (would fill memory)") << "zero"
                                                            << "5190" << notRegular;
+    QTest::newRow("link to /dev/ptmx (would make a terminal)") << "ptmx"
+                                                               << "5190" << notRegular;
     QTest::newRow("folder") << "folder"
                             << "5190" << notRegular;
     QTest::newRow("one byte over 1 MiB") << "over"
@@ -176,6 +193,7 @@ void tst_settings::filesNotUsed() {
     const QString path = iniPath();
     QFile::remove(path);
     QDir(path).removeRecursively();
+    QDir().mkpath(QFileInfo(path).path());
     const QByteArray settings = "[Position]\nMainWith=4000\n";
     auto padded = [&](qint64 size) {
         return settings + "; " + QByteArray(size - settings.size() - 3, 'x') + "\n";
@@ -184,6 +202,8 @@ void tst_settings::filesNotUsed() {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else if (kind == QLatin1String("zero"))
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else if (kind == QLatin1String("ptmx"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/ptmx"), path));
     else if (kind == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(path));
     else if (kind == QLatin1String("over"))
@@ -201,12 +221,23 @@ void tst_settings::filesNotUsed() {
     }
     platform::SettingsStore store(path);
     QString value;
-    const QByteArray out = stderrOf([&] {
-        value = store.value(QStringLiteral("Position"), QStringLiteral("MainWith"),
-                            QStringLiteral("5190"));
-        // Asked again, the file is not read again, nor reported again.
-        store.value(QStringLiteral("Position"), QStringLiteral("MainHeight"));
-    });
+    QByteArray out;
+    const auto lookUp = [&] {
+        out = stderrOf([&] {
+            value = store.value(QStringLiteral("Position"), QStringLiteral("MainWith"),
+                                QStringLiteral("5190"));
+            // Asked again, the file is not read again, nor reported again.
+            store.value(QStringLiteral("Position"), QStringLiteral("MainHeight"));
+        });
+    };
+    // What is no regular file is refused before it is opened: opening the
+    // FIFO would make it open, the terminal multiplexer would make a terminal.
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(!seenDuring(path, IN_OPEN, lookUp));
+    else if (kind == QLatin1String("ptmx"))
+        QVERIFY(!seenDuring(QStringLiteral("/dev/pts"), IN_CREATE, lookUp));
+    else
+        lookUp();
     QCOMPARE(value, expected);
     QCOMPARE(out.count('\n'), said.isEmpty() ? 0 : 1);
     QVERIFY2(out.contains(said), out.constData());

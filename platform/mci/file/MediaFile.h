@@ -2,7 +2,7 @@
 // Opening a media file without surprises: only regular files are opened, so a
 // FIFO or a device node named by the user can never block or misbehave.
 
-#include "platform/mci/file/UniqueFd.h"
+#include "platform/runtime/UniqueFd.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -2,7 +2,7 @@
 // A Wave file decoded with libsndfile into stereo at the output rate: more
 // channels are mixed down, other rates converted. Reads on demand.
 
-#include "platform/mci/file/UniqueFd.h"
+#include "platform/runtime/UniqueFd.h"
 
 #include <QtGlobal>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "platform/mci/file/UniqueFd.h"
+#include "platform/runtime/UniqueFd.h"
 
 #include <unistd.h>
 
-namespace platform::mci {
+namespace platform {
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& o) noexcept {
     if (this != &o) {
@@ -18,4 +18,4 @@ UniqueFd::~UniqueFd() {
         ::close(fd_);
 }
 
-} // namespace platform::mci
+} // namespace platform

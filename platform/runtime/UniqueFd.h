@@ -3,7 +3,7 @@
 
 #include <utility>
 
-namespace platform::mci {
+namespace platform {
 
 class UniqueFd {
 public:
@@ -20,4 +20,4 @@ private:
     int fd_ = -1;
 };
 
-} // namespace platform::mci
+} // namespace platform
