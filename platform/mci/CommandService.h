@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <cstdint>
 
 namespace platform::mci {
 
@@ -14,6 +15,11 @@ public:
                          quintptr callback) = 0;
     virtual void warmUp() = 0;
 };
+
+// The revision of what the program and its sound module share: this class's
+// table and the module's entry. A module of another revision is not used, so
+// raise it with any change to either.
+inline constexpr std::uint32_t SOUND_MODULE_REVISION = 1;
 
 // The one with real sound, for the program; made on first use.
 CommandService& realService();

@@ -28,17 +28,34 @@ QString moduleFile() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/yrne-sound.so");
 }
 
+// Whether the module was built for this program; says why not on stderr.
+bool sameRevision(void* module, const QByteArray& file) {
+    using Revision = std::uint32_t (*)();
+    const auto revision = reinterpret_cast<Revision>(dlsym(module, "yrne_sound_revision"));
+    if (revision && revision() == SOUND_MODULE_REVISION)
+        return true;
+    const QByteArray found = revision ? "interface revision " + QByteArray::number(revision())
+                                      : QByteArray("no interface revision");
+    std::fprintf(stderr, "yrne: cannot use the sound module \"%s\": %s, this program needs %u\n",
+                 file.constData(), found.constData(), unsigned(SOUND_MODULE_REVISION));
+    return false;
+}
+
 CommandService* load() {
-    const QString file = moduleFile();
-    void* module = dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_LOCAL);
+    static NoSound none;
+    const QByteArray file = QFile::encodeName(moduleFile());
+    void* module = dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
+    if (module && !sameRevision(module, file)) {
+        dlclose(module);
+        return &none;
+    }
     using Entry = CommandService* (*)();
     const auto entry =
         module ? reinterpret_cast<Entry>(dlsym(module, "yrne_sound_service")) : nullptr;
     if (CommandService* service = entry ? entry() : nullptr)
         return service;
-    std::fprintf(stderr, "yrne: cannot load the sound module \"%s\": %s\n",
-                 QFile::encodeName(file).constData(), module ? "no entry" : dlerror());
-    static NoSound none;
+    std::fprintf(stderr, "yrne: cannot load the sound module \"%s\": %s\n", file.constData(),
+                 module ? "no entry" : dlerror());
     return &none;
 }
 

@@ -3,6 +3,10 @@
 // and libsndfile to be linked in.
 #include "platform/mci/CommandService.h"
 
+extern "C" Q_DECL_EXPORT std::uint32_t yrne_sound_revision() {
+    return platform::mci::SOUND_MODULE_REVISION;
+}
+
 extern "C" Q_DECL_EXPORT platform::mci::CommandService* yrne_sound_service() {
     return &platform::mci::realService();
 }
