@@ -106,10 +106,19 @@ int main(int argc, char** argv) {
         send("close midifile");
     }
 
-    // A storm of the commands the engine sends, with the dense file playing.
+    // Storms of what the engine sends with the dense file playing: plays,
+    // stops and queries; then the tone opened, played and closed beside it.
+    // The audio side's longest render in each, beside the same file playing
+    // undisturbed.
     send("open \"" + dense + "\" type sequencer alias midifile");
     send("play midifile from 0");
     bench::idle(300);
+    service.mixer().takeLongestRenderNs();
+    bench::idle(2000);
+    const double quietUs = double(service.mixer().takeLongestRenderNs()) / 1000.0;
+    const auto* out = dynamic_cast<const platform::mci::RealtimeOutput*>(service.output());
+    const auto lateReads = [&] { return out ? out->lateReads() : 0; };
+    const std::uint64_t lateBefore = lateReads();
     QElapsedTimer storm;
     storm.start();
     int commands = 0;
@@ -120,14 +129,30 @@ int main(int argc, char** argv) {
             send("stop midifile ");
     }
     const double stormMs = double(storm.nsecsElapsed()) / 1e6;
-    bench::idle(300);
-    const auto* out = dynamic_cast<const platform::mci::RealtimeOutput*>(service.output());
-    std::printf("%-34s %d commands in %.0f ms: longest lock wait %.1f us, %llu waits, "
-                "%llu late reads (goal at most 50 us, none late)\n",
-                "command storm, dense file", commands, stormMs,
-                double(service.mixer().longestLockWaitNs()) / 1000.0,
-                static_cast<unsigned long long>(service.mixer().lockWaits()),
-                static_cast<unsigned long long>(out ? out->lateReads() : 0));
+    const double stormUs = double(service.mixer().takeLongestRenderNs()) / 1000.0;
+    send("play midifile from 0");
+    storm.restart();
+    double longestCloseMs = 0;
+    const int rounds = 300;
+    for (int i = 0; i < rounds; ++i) {
+        send("open \"" + tone + "\" type waveaudio alias wavefile");
+        send("play wavefile from 0");
+        bench::idle(5);
+        QElapsedTimer close;
+        close.start();
+        send("close wavefile");
+        longestCloseMs = std::max(longestCloseMs, double(close.nsecsElapsed()) / 1e6);
+    }
+    const double openCloseMs = double(storm.nsecsElapsed()) / 1e6;
+    const double openCloseUs = double(service.mixer().takeLongestRenderNs()) / 1000.0;
+    std::printf("%-34s %.0f us (the peer: the file undisturbed)\n", "longest render, dense file",
+                quietUs);
+    std::printf("%-34s %d commands in %.0f ms: longest render %.0f us\n", "  under a command storm",
+                commands, stormMs, stormUs);
+    std::printf("%-34s %d rounds in %.0f ms: longest render %.0f us, longest close %.1f ms\n",
+                "  under opens and closes", rounds, openCloseMs, openCloseUs, longestCloseMs);
+    std::printf("%-34s %llu late reads in both storms (goal none)\n", "",
+                static_cast<unsigned long long>(lateReads() - lateBefore));
     send("close midifile");
 
     // The engine's loop repeating a one-second tone, the main window's clock

@@ -23,7 +23,7 @@ const char* reason(quint32 code) {
     case MCIERR_INVALID_FILE:
         return "not a playable file, or shorter than 10 ms";
     case MCIERR_OUT_OF_MEMORY:
-        return "more events than can be played (at most 4000000)";
+        return "more events than can be played (at most 4000000), or 16 files open already";
     case MCIERR_SEQ_PORT_INUSE:
         return "another MIDI file is open";
     case MCIERR_CANNOT_LOAD_DRIVER:
@@ -101,6 +101,8 @@ quint32 SoundService::send(const QString& command, QString& reply, quint32 reply
 quint32 SoundService::open(const Command& c) {
     if (devices_.contains(c.alias))
         return MCIERR_DUPLICATE_ALIAS;
+    if (devices_.size() == MAX_DEVICES)
+        return MCIERR_OUT_OF_MEMORY;
     std::unique_ptr<Device> device;
     const quint32 code =
         c.type == DeviceType::Sequencer ? openSequencer(c.path, device) : openWave(c.path, device);

@@ -26,7 +26,7 @@ public:
     void warmUp() override;
 
     Output* output() const { return output_.get(); }
-    const Mixer& mixer() const { return mixer_; }
+    Mixer& mixer() { return mixer_; }
 
 private:
     quint32 open(const Command& c);

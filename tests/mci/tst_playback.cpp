@@ -20,6 +20,7 @@ private slots:
     void tenSeamlessRounds();
     void heavySoundIsRenderedAPeriodAtATime_data();
     void heavySoundIsRenderedAPeriodAtATime();
+    void devicesComeAndGoWhileAnOutputRenders();
     void roundTwoAsLoudAsRoundOne();
     void startMidwayChasesTheFile();
     void rmidPlaysLikeItsMidiFile();
@@ -132,6 +133,76 @@ void TestPlayback::heavySoundIsRenderedAPeriodAtATime() {
     }
     QCOMPARE(most, deepest);
     mixer.remove(&sound);
+}
+
+namespace {
+
+// An hour of a constant level; notes whether a thread other than the one
+// that renders ever prepares or renders its sound.
+class Steady final : public mci::Device {
+public:
+    explicit Steady(float level) : Device(48000ull * 3600), level_(level) {}
+    std::thread::id renderer;
+    std::atomic<bool> touchedElsewhere{false};
+
+private:
+    void moveTo(std::uint64_t) override { note(); }
+    void renderSound(float* out, std::size_t frames, bool playing) override {
+        note();
+        for (std::size_t i = 0; playing && i < 2 * frames; ++i)
+            out[i] += level_;
+    }
+    void note() {
+        if (std::this_thread::get_id() != renderer)
+            touchedElsewhere = true;
+    }
+    float level_;
+};
+
+} // namespace
+
+// While an output renders, devices join and leave through the queue: the UI
+// thread never prepares or renders a sound (so the audio side has nothing to
+// wait for), a device that leaves is no longer rendered once remove returns,
+// and the sound that plays on loses no frame.
+void TestPlayback::devicesComeAndGoWhileAnOutputRenders() {
+    mci::Mixer mixer({});
+    Steady steady(0.1f);
+    std::atomic<bool> done = false, claimed = false;
+    std::size_t blocks = 0, wrong = 0;
+    bool touched = false;
+    // Queued before the output starts: its first frame plays.
+    mixer.add(&steady);
+    mixer.send(steady, mci::Op::PlayFrom, 0);
+    std::thread audio([&] {
+        steady.renderer = std::this_thread::get_id();
+        const auto rendering = mixer.claimRendering();
+        claimed = true;
+        std::vector<float> block(2 * PERIOD);
+        while (!done) {
+            const std::size_t n = mixer.render(block.data(), PERIOD).frames;
+            wrong += std::size_t(std::count_if(block.begin(), block.begin() + 2 * long(n),
+                                               [](float v) { return std::abs(v - 0.1f) > 1e-6f; }));
+            blocks += n == PERIOD ? 1 : 0;
+        }
+    });
+    while (!claimed)
+        std::this_thread::yield();
+    for (int i = 0; i < 500; ++i) {
+        Steady silent(0.0f);
+        silent.renderer = steady.renderer;
+        mixer.add(&silent);
+        mixer.send(silent, mci::Op::PlayFrom, 0);
+        mixer.send(steady, mci::Op::Play);
+        mixer.remove(&silent);
+        touched = touched || silent.touchedElsewhere;
+    } // each one destroyed: rendering it now would read freed memory
+    done = true;
+    audio.join();
+    QVERIFY(!touched);
+    QVERIFY(!steady.touchedElsewhere);
+    QCOMPARE(wrong, std::size_t(0));
+    QVERIFY(blocks > 0);
 }
 
 void TestPlayback::roundTwoAsLoudAsRoundOne() {

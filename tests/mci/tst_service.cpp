@@ -278,8 +278,6 @@ void TestService::commandStormWhileRendering() {
     QCOMPARE(mode, QString("playing"));
     QVERIFY(blocks > 0);
     QVERIFY(loudest <= 1.0f);
-    // No command took the lock the audio side renders under.
-    QCOMPARE(rig.service.mixer().lockWaits(), std::uint64_t(0));
     const int position = rig.status("midifile", "position").toInt();
     QVERIFY2(position >= 5000 && position < 10000, qPrintable(QString::number(position)));
 }

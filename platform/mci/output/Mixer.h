@@ -1,8 +1,10 @@
 #pragma once
-// Mixes every open device into one stereo stream for the output. Commands
-// reach the audio thread through a lock-free queue and are applied at the
-// start of a block. The device list has a lock of its own, which the UI
-// thread takes only to add or remove a pointer.
+// Mixes every open device into one stereo stream for the output. Commands,
+// and the devices that join or leave, reach the audio thread through a
+// lock-free queue and are applied at the start of a block: the device list
+// belongs to whoever renders, and the audio thread never waits for the UI
+// thread. While no output renders, the UI thread applies the queue itself
+// where it must not wait (a device leaving, a full queue).
 
 #include "platform/mci/Device.h"
 #include "platform/mci/output/SpscQueue.h"
@@ -23,6 +25,7 @@ inline constexpr int OUTPUT_CHANNELS = 2;
 // of silence is heard at the next.
 inline constexpr std::size_t OUTPUT_PERIOD = 1024;
 inline constexpr std::size_t MAX_BLOCK = 1024; // frames per render call
+inline constexpr std::size_t MAX_DEVICES = 16; // open at a time
 
 // How long frames last when played.
 inline std::chrono::steady_clock::duration playTime(std::size_t frames) {
@@ -36,7 +39,8 @@ public:
     // its end; it must not block or allocate.
     explicit Mixer(std::function<void()> onEnd);
 
-    // UI thread.
+    // UI thread. add never waits; remove returns once nothing renders the
+    // device any more, which takes at most a block while an output renders.
     void add(Device* device);
     void remove(Device* device);
     void send(Device& device, Op op, std::uint64_t frame = 0);
@@ -47,6 +51,10 @@ public:
     void setOnCommand(std::function<void()> f) { onCommand_ = std::move(f); }
     bool commandsPending() const { return !commands_.empty(); }
     bool anyPlaying() const { return anyPlaying_.load(std::memory_order_relaxed); }
+    // Held by an output for as long as it may render: meanwhile only its
+    // side applies the queue. Taken off the audio thread, before the device
+    // reads; it may wait for the UI thread to finish applying.
+    std::unique_lock<std::mutex> claimRendering() { return std::unique_lock(rendering_); }
 
     // Audio thread: renders interleaved stereo into out, at most frames (and
     // MAX_BLOCK) of them, stopping right after a device has reached its end
@@ -58,30 +66,34 @@ public:
     Block render(float* out, std::size_t frames);
 
     // For measurements: frames rendered since the start, and the longest
-    // time the audio thread has waited for the device list's lock.
+    // time one render has taken since the last look.
     std::uint64_t framesRendered() const { return framesRendered_.load(); }
-    std::uint64_t longestLockWaitNs() const { return longestWaitNs_.load(); }
-    std::uint64_t lockWaits() const { return lockWaits_.load(); }
+    std::uint64_t takeLongestRenderNs() { return longestRenderNs_.exchange(0); }
 
 private:
     struct Command {
+        enum Kind : std::uint8_t { Tell, Add, Remove };
         Device* device = nullptr;
+        Kind kind = Tell;
         Op op = Op::Play;
         std::uint64_t frame = 0;
     };
-    // With mutex_ held: applies what the queue holds.
+    void queue(const Command& c);
+    // By whoever renders: applies what the queue holds.
     void applyCommands();
-    std::unique_lock<std::mutex> lockForAudio();
+    // With no output rendering: applies the queue on the UI thread; false
+    // when an output renders.
+    bool applyUnlessRendering();
 
-    std::mutex mutex_; // guards devices_ and the consumer end of commands_
+    std::mutex rendering_; // held by the output that may render
     std::vector<Device*> devices_;
     SpscQueue<Command, 8192> commands_;
+    std::atomic<Device*> leaving_{nullptr}; // removed, until no longer rendered
     std::function<void()> onEnd_;
     std::function<void()> onCommand_;
     std::atomic<bool> anyPlaying_{false};
     std::atomic<std::uint64_t> framesRendered_{0};
-    std::atomic<std::uint64_t> longestWaitNs_{0};
-    std::atomic<std::uint64_t> lockWaits_{0};
+    std::atomic<std::uint64_t> longestRenderNs_{0};
 };
 
 } // namespace platform::mci

@@ -29,6 +29,8 @@ RealtimeOutput::~RealtimeOutput() {
 }
 
 void RealtimeOutput::run() {
+    // Held while the device may read, so that only its thread renders.
+    std::unique_lock<std::mutex> rendering;
     // Woken by every command, by the device asking to be closed and by quit_.
     while (true) {
         wake_.acquire();
@@ -37,9 +39,12 @@ void RealtimeOutput::run() {
         if (running_ && quiet_) {
             sink_->stop();
             running_ = false;
+            rendering.unlock();
         }
-        if (!running_ && (mixer_.commandsPending() || mixer_.anyPlaying()))
+        if (!running_ && (mixer_.commandsPending() || mixer_.anyPlaying())) {
+            rendering = mixer_.claimRendering();
             startSink();
+        }
     }
     if (running_)
         sink_->stop();
