@@ -5,17 +5,13 @@
 
 namespace platform {
 
-// Dispatches every pending event and returns.
-void DoEvents();
-
 // Waits for the next event and dispatches what is pending, so that a loop
-// that polls between events sleeps instead of spinning a core. The real
-// sound service wakes the loop when a device ends; for a service that does
-// not, a heartbeat of heartbeatMs bounds the wait, so the loop gets a turn
-// even when nothing else happens.
+// that polls between events sleeps instead of spinning a core. The media
+// service wakes the loop when a device reaches its end; a heartbeat once a
+// second is only the safety net that gives the loop a turn whatever happens.
 class EventWait {
 public:
-    explicit EventWait(int heartbeatMs = 10);
+    EventWait();
     ~EventWait();
     EventWait(const EventWait&) = delete;
     EventWait& operator=(const EventWait&) = delete;

@@ -83,8 +83,11 @@ quint32 SoundService::send(const QString& command, QString& reply, quint32 reply
     quint32 code = 0;
     if (*c.verb == Verb::Open) {
         code = open(c);
-        if (code)
+        if (code) {
             sayFailure(c.path, code);
+            // A loop waiting to watch the file learns it at once, at its next query.
+            wakeup_.signal();
+        }
     } else if (*c.verb == Verb::Close) {
         code = close(c.alias);
     } else {

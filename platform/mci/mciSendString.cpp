@@ -23,10 +23,6 @@ MciFunction setMciService(MciFunction service) {
     return std::exchange(replacement(), std::move(service));
 }
 
-bool mciServiceWakesEventLoop() {
-    return !replacement();
-}
-
 void warmUpMciService() {
     mci::realService().warmUp();
 }

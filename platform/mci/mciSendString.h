@@ -35,10 +35,6 @@ using MciFunction = std::function<quint32(const QString& command, QString& reply
 // brings the real one back. Returns the one that was in place.
 MciFunction setMciService(MciFunction service);
 
-// Whether the service in place wakes the UI thread's event loop when a
-// device reaches its end: the real one does, a replacement need not.
-bool mciServiceWakesEventLoop();
-
 // Starts the real service's slow preparations (SoundFont loading) in the
 // background, so that the first play does not wait for them.
 void warmUpMciService();

@@ -1,5 +1,7 @@
 // The repeat engine against a scripted service: the exact commands, the
-// restart on "stopped", the end on 263, and single play.
+// restart on "stopped", the end on 263, and single play. The loop sleeps as
+// in the program: until the service's word that a file has ended, or the
+// next event (a clock tick, a press).
 
 #include "core/modMCI.h"
 #include "platform/mci/mciSendString.h"
@@ -7,6 +9,7 @@
 #include "support/TestApp.h"
 
 #include <QTest>
+#include <QTimer>
 
 using modMCI::PlayMidi;
 using modMCI::PlayWave;
@@ -14,6 +17,19 @@ using modMCI::PlayWave;
 namespace {
 
 const QString path = QStringLiteral("\"/music/my song.mid\"");
+
+// A clock beside the loop, as the main window's: each tick gives the waiting
+// loop a turn while a file plays on.
+class Ticking {
+public:
+    Ticking() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.start(1);
+    }
+
+private:
+    QTimer timer_;
+};
 
 QStringList playSequence(const QString& alias, const QString& type, const QString& p) {
     return {QStringLiteral("stop %1 ").arg(alias), QStringLiteral("close %1").arg(alias),
@@ -79,8 +95,10 @@ void tst_engine::playThenStopFromInsidePump() {
     TestApp t;
     ScriptedMci mci;
     const qint16 once = 0;
-    // The third status query finds the user pressing stop: the stop runs
-    // nested in the loop's pump, and the next query ends the loop.
+    // A file that ends at once, three times; at the third end the user
+    // presses stop: the stop runs nested in the loop's pump, and the next
+    // query ends the loop.
+    mci.modes[alias] = QStringList(3, QStringLiteral("stopped"));
     mci.onStatus = [&](int n) {
         if (n == 3)
             QMetaObject::invokeMethod(
@@ -91,8 +109,10 @@ void tst_engine::playThenStopFromInsidePump() {
 
     QStringList expected = playSequence(alias, type, path);
     const QString status = QStringLiteral("status %1 mode").arg(alias);
-    expected << status << status << status << QStringLiteral("stop %1 ").arg(alias)
-             << QStringLiteral("close %1").arg(alias) << status;
+    const QString play = QStringLiteral("play %1 from 0").arg(alias);
+    expected << status << play << status << play << status << play
+             << QStringLiteral("stop %1 ").arg(alias) << QStringLiteral("close %1").arg(alias)
+             << status;
     QCOMPARE(mci.commands, expected);
     QCOMPARE(modMCI::LoopFlag, qint16(1));
 }
@@ -113,10 +133,11 @@ void tst_engine::restartsOnStoppedInAnyCase() {
     QFETCH(bool, restarts);
     TestApp t;
     ScriptedMci mci;
+    const Ticking clock;
     mci.modes[QStringLiteral("midifile")] = {mode};
     const qint16 once = 0;
     mci.onStatus = [&](int n) {
-        if (n == 2)
+        if (n == 1)
             QMetaObject::invokeMethod(
                 qApp, [&] { PlayMidi(QString(), once); }, Qt::QueuedConnection);
     };
@@ -128,6 +149,7 @@ void tst_engine::restartsOnStoppedInAnyCase() {
 void tst_engine::otherStatusFailuresKeepLooping() {
     TestApp t;
     ScriptedMci mci;
+    const Ticking clock;
     const qint16 once = 0;
     // A query that fails with another code leaves the blanks in the reply,
     // which read as no mode: the loop goes on without a restart.
@@ -137,7 +159,6 @@ void tst_engine::otherStatusFailuresKeepLooping() {
         if (c.startsWith(QLatin1String("status"))) {
             if (seen.count(c) == 3)
                 return platform::MCIERR_INVALID_DEVICE_NAME;
-            QCoreApplication::postEvent(qApp, new QEvent(QEvent::User));
             return r == QString(16, QLatin1Char(' ')) ? platform::MCIERR_FILE_READ : 0;
         }
         return 0;
@@ -175,6 +196,7 @@ void tst_engine::playOnceReturnsAtOnce() {
 void tst_engine::nestedSinglePlayEndsOuterLoop() {
     TestApp t;
     ScriptedMci mci;
+    const Ticking clock;
     const qint16 repeat = 0, once = 1;
     // A single-play start nested in the loop's pump ends the loop beneath it
     // at its next turn, without a restart and without a further query.

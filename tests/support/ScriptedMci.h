@@ -1,6 +1,11 @@
 #pragma once
 // A command-string service for tests: records every command, keeps which
-// aliases are open, and answers mode queries from a script.
+// aliases are open, and answers mode queries from a script. It wakes a
+// waiting loop as the real service does, through the same eventfd: when a
+// file reaches its end (the next reply due reads stopped) and when an open
+// fails; a file that plays on wakes nobody.
+
+#include "platform/mci/Wakeup.h"
 
 #include <QHash>
 #include <QSet>
@@ -28,5 +33,8 @@ public:
 
 private:
     quint32 send(const QString& command, QString& reply, quint32 replyLength);
+    // Signals the end of alias's file if the next query is to find it.
+    void endIfDue(const QString& alias);
     QSet<QString> open_;
+    platform::mci::Wakeup wakeup_;
 };
