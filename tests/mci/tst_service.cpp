@@ -28,6 +28,7 @@ private slots:
     void modeAfterEnd();
     void closeEndsPlaybackAndFreesAlias();
     void aliasesInAnyCaseAndDuplicates();
+    void sixteenFilesAtATime();
     void oneSequencerAtATime();
     void bothAliasesMixed();
     void statusReplyBuffer();
@@ -139,6 +140,16 @@ void TestService::aliasesInAnyCaseAndDuplicates() {
     QCOMPARE(rig.openWave(wav, "wavefile"), MCIERR_DUPLICATE_ALIAS);
     QCOMPARE(rig.openMidi(mid, "wavefile"), MCIERR_DUPLICATE_ALIAS);
     QCOMPARE(rig.send("CLOSE wavefile"), 0u);
+}
+
+void TestService::sixteenFilesAtATime() {
+    for (int i = 0; i < 16; ++i)
+        QCOMPARE(rig.openWave(wav, QString("w%1").arg(i)), 0u);
+    QCOMPARE(rig.openWave(wav, "w16"), MCIERR_OUT_OF_MEMORY);
+    QCOMPARE(rig.send("close w3"), 0u);
+    QCOMPARE(rig.openWave(wav, "w16"), 0u);
+    for (int i = 0; i <= 16; ++i)
+        rig.send(QString("close w%1").arg(i));
 }
 
 void TestService::oneSequencerAtATime() {
@@ -336,6 +347,10 @@ void TestService::realServiceWakesTheEventLoop() {
     QCOMPARE(restarts, 3);
     QCOMPARE(mciSendString("close wavefile", none, 0, 0), 0u);
     QCOMPARE(mciSendString("status wavefile mode", none, 0, 0), MCIERR_INVALID_DEVICE_NAME);
+    // A failed open wakes the loop too: its next query ends it at once.
+    QVERIFY(mciSendString("open \"/nowhere/a.wav\" type waveaudio alias wavefile", none, 0, 0));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QVERIFY(!gaveUp);
 }
 
 namespace {
