@@ -9,12 +9,7 @@ namespace platform::mci {
 namespace {
 
 // How long the UI thread sleeps between looks while it waits for the audio side.
-constexpr auto GLANCE = std::chrono::microseconds(200);
-
-bool playingAny(const std::vector<Device*>& devices) {
-    return std::any_of(devices.begin(), devices.end(),
-                       [](const Device* d) { return d->playing(); });
-}
+constexpr auto GLANCE = std::chrono::microseconds(50);
 
 } // namespace
 
@@ -25,15 +20,38 @@ Mixer::Mixer(std::function<void()> onEnd) : onEnd_(std::move(onEnd)) {
 
 void Mixer::add(Device* device) {
     queue({device, Command::Add});
+    // With no output rendering, it joins here and now.
+    applyUnlessRendering();
 }
 
 void Mixer::remove(Device* device) {
-    // Commands still queued for it are applied first, so none outlives it.
-    leaving_.store(device, std::memory_order_relaxed);
+    // From here on, whoever renders passes it by, its queued commands too.
+    bury(device);
     queue({device, Command::Remove});
-    while (leaving_.load(std::memory_order_acquire) != nullptr)
+    applyUnlessRendering();
+    // A render that began before may still be at it.
+    while (inRender_.load())
+        std::this_thread::sleep_for(GLANCE);
+}
+
+void Mixer::bury(Device* device) {
+    while (true) {
+        // Only this thread fills a place, only the side that renders empties one.
+        for (std::atomic<Device*>& place : gone_)
+            if (place.load() == nullptr) {
+                place.store(device);
+                return;
+            }
+        // All taken: they are freed where the queue is next applied.
         if (!applyUnlessRendering())
             std::this_thread::sleep_for(GLANCE);
+    }
+}
+
+bool Mixer::gone(const Device* device) const {
+    return std::any_of(gone_.begin(), gone_.end(), [device](const std::atomic<Device*>& place) {
+        return place.load() == device;
+    });
 }
 
 void Mixer::send(Device& device, Op op, std::uint64_t frame) {
@@ -56,7 +74,7 @@ bool Mixer::applyUnlessRendering() {
         if (!lock.owns_lock())
             return false;
         applyCommands();
-        anyPlaying_.store(playingAny(devices_), std::memory_order_relaxed);
+        anyPlaying_.store(playingAny(), std::memory_order_relaxed);
     }
     // What was applied here may have started a device: the output looks again.
     if (onCommand_)
@@ -64,43 +82,60 @@ bool Mixer::applyUnlessRendering() {
     return true;
 }
 
+bool Mixer::playingAny() const {
+    return std::any_of(devices_.begin(), devices_.end(),
+                       [this](const Device* d) { return !gone(d) && d->playing(); });
+}
+
 void Mixer::applyCommands() {
     bool any = false;
     while (const auto c = commands_.pop()) {
+        Device* d = c->device;
         switch (c->kind) {
         case Command::Tell:
-            c->device->apply(c->op, c->frame);
-            any = true;
+            if (!gone(d)) {
+                d->apply(c->op, c->frame);
+                any = true;
+            }
             break;
         case Command::Add:
-            if (devices_.size() < MAX_DEVICES)
-                devices_.push_back(c->device);
+            if (!gone(d) && devices_.size() < MAX_DEVICES)
+                devices_.push_back(d);
             break;
         case Command::Remove:
-            std::erase(devices_, c->device);
-            // Last: once the UI thread sees this, the device may go.
-            leaving_.store(nullptr, std::memory_order_release);
+            // Only its address is left: it may be gone, or another device in its place.
+            std::erase(devices_, d);
+            for (std::atomic<Device*>& place : gone_)
+                if (place.load() == d) {
+                    place.store(nullptr);
+                    break;
+                }
             break;
         }
     }
     // However many commands came, each device prepares its sound once.
     if (any)
         for (Device* d : devices_)
-            d->settle();
+            if (!gone(d))
+                d->settle();
 }
 
 Mixer::Block Mixer::render(float* out, std::size_t frames) {
     const auto started = std::chrono::steady_clock::now();
+    // Before anything is looked at: a device buried from now on waits for the end.
+    inRender_.store(true);
     Block b;
     std::size_t n = std::min(frames, MAX_BLOCK);
     applyCommands();
     for (const Device* d : devices_)
-        if (d->playing())
+        if (!gone(d) && d->playing())
             n = std::size_t(std::min<std::uint64_t>(n, d->remaining()));
     std::fill(out, out + OUTPUT_CHANNELS * n, 0.0f);
     for (Device* d : devices_)
-        b.ended = d->render(out, n) || b.ended;
-    anyPlaying_.store(playingAny(devices_), std::memory_order_relaxed);
+        if (!gone(d))
+            b.ended = d->render(out, n) || b.ended;
+    anyPlaying_.store(playingAny(), std::memory_order_relaxed);
+    inRender_.store(false);
     // However loud the file, what leaves is within full scale; a float Wave
     // file may even hold NaNs, which leave as silence.
     for (float* s = out; s != out + OUTPUT_CHANNELS * n; ++s)

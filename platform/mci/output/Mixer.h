@@ -3,12 +3,15 @@
 // and the devices that join or leave, reach the audio thread through a
 // lock-free queue and are applied at the start of a block: the device list
 // belongs to whoever renders, and the audio thread never waits for the UI
-// thread. While no output renders, the UI thread applies the queue itself
-// where it must not wait (a device leaving, a full queue).
+// thread. A device that leaves is passed by at once, and may go as soon as
+// no render is under way. While no output renders, the UI thread applies
+// the queue itself where it would otherwise wait (a full queue, every
+// leaving place taken).
 
 #include "platform/mci/Device.h"
 #include "platform/mci/output/SpscQueue.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -40,7 +43,7 @@ public:
     explicit Mixer(std::function<void()> onEnd);
 
     // UI thread. add never waits; remove returns once nothing renders the
-    // device any more, which takes at most a block while an output renders.
+    // device any more: at once, or when a render under way has ended.
     void add(Device* device);
     void remove(Device* device);
     void send(Device& device, Op op, std::uint64_t frame = 0);
@@ -79,8 +82,12 @@ private:
         std::uint64_t frame = 0;
     };
     void queue(const Command& c);
+    // Marks a removed device as passed by until its removal is applied.
+    void bury(Device* device);
+    bool gone(const Device* device) const;
     // By whoever renders: applies what the queue holds.
     void applyCommands();
+    bool playingAny() const;
     // With no output rendering: applies the queue on the UI thread; false
     // when an output renders.
     bool applyUnlessRendering();
@@ -88,7 +95,10 @@ private:
     std::mutex rendering_; // held by the output that may render
     std::vector<Device*> devices_;
     SpscQueue<Command, 8192> commands_;
-    std::atomic<Device*> leaving_{nullptr}; // removed, until no longer rendered
+    // Removed devices whose removal has not been applied yet: the side that
+    // renders never touches them, nor their commands still queued.
+    std::array<std::atomic<Device*>, MAX_DEVICES> gone_{};
+    std::atomic<bool> inRender_{false};
     std::function<void()> onEnd_;
     std::function<void()> onCommand_;
     std::atomic<bool> anyPlaying_{false};
