@@ -49,6 +49,7 @@ private slots:
     void restartsOnStoppedInAnyCase_data();
     void restartsOnStoppedInAnyCase();
     void otherStatusFailuresKeepLooping();
+    void loopSleepsWhileTheFilePlaysOn();
     void unopenableFileReturnsAfterOnePump();
     void playOnceReturnsAtOnce();
     void nestedSinglePlayEndsOuterLoop();
@@ -166,6 +167,24 @@ void tst_engine::otherStatusFailuresKeepLooping() {
     PlayMidi(path, once);
     QCOMPARE(seen.count(QStringLiteral("status midifile mode")), 3);
     QCOMPARE(seen.count(QStringLiteral("play midifile from 0")), 1);
+}
+
+void tst_engine::loopSleepsWhileTheFilePlaysOn() {
+    TestApp t;
+    ScriptedMci mci;
+    const qint16 once = 0;
+    // Once what was pending at the start is handled, nothing ends for a
+    // tenth of a second: the loop asks once, for the first look (an event
+    // itself), and sleeps.
+    int settled = -1, later = -1;
+    QTimer::singleShot(50, qApp, [&] { settled = mci.statusQueries; });
+    QTimer::singleShot(150, qApp, [&] {
+        later = mci.statusQueries;
+        PlayMidi(QString(), once);
+    });
+    PlayMidi(path, once);
+    QVERIFY(settled >= 0);
+    QCOMPARE(later, settled + 1);
 }
 
 void tst_engine::unopenableFileReturnsAfterOnePump() {
