@@ -1,5 +1,6 @@
 #include "platform/forms/InstanceLock.h"
 
+#include <QFile>
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
@@ -8,15 +9,14 @@
 
 namespace platform {
 
-InstanceLock::InstanceLock(const QString& name) {
+InstanceLock::InstanceLock() {
     // The runtime location is $XDG_RUNTIME_DIR, or a folder Qt makes that
     // only this user may enter; never a world-writable one.
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
+    path_ = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (path_.isEmpty())
         return;
-    path_ = dir + QLatin1Char('/') + name + QStringLiteral(".lock");
-    const int fd =
-        ::open(path_.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = ::open(QFile::encodeName(path_).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -1,8 +1,9 @@
 #pragma once
 // Tells whether another copy of the program is running: the first copy holds
-// an exclusive lock on a file in the user's private runtime folder for as
-// long as it runs. The kernel drops the lock when a copy ends, however it
-// ends, so there is no stale lock to clean up.
+// an exclusive lock on the user's private runtime folder itself for as long
+// as it runs. No file stands for the lock, so nothing that cleans, replaces
+// or locks away the folder's entries can let a second copy in; the kernel
+// drops the lock when a copy ends, however it ends.
 
 #include <QString>
 
@@ -10,7 +11,7 @@ namespace platform {
 
 class InstanceLock {
 public:
-    explicit InstanceLock(const QString& name = QStringLiteral("yrne"));
+    InstanceLock();
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
@@ -19,6 +20,7 @@ public:
     // Another copy holds the lock. A lock that cannot be made at all (no
     // runtime folder) does not count: the program then simply runs.
     bool heldElsewhere() const { return heldElsewhere_; }
+    // The folder locked.
     QString path() const { return path_; }
 
 private:

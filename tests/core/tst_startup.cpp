@@ -7,7 +7,10 @@
 #include "forms/frmSplash.h"
 #include "support/TestApp.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 class tst_startup : public QObject {
@@ -18,6 +21,8 @@ private slots:
     void identityOfTheProgram();
     void secondCopyRefusesToStart();
     void copiesStartedTogetherLetOneRun();
+    void lockHoldsWhateverHappensInItsFolder_data();
+    void lockHoldsWhateverHappensInItsFolder();
 };
 
 void tst_startup::mainShowsTheMainWindow() {
@@ -94,6 +99,53 @@ void tst_startup::copiesStartedTogetherLetOneRun() {
     }
     QCOMPARE(said.count(QStringLiteral("first")), 1);
     QCOMPARE(said.count(QStringLiteral("second")), 7);
+}
+
+void tst_startup::lockHoldsWhateverHappensInItsFolder_data() {
+    QTest::addColumn<QString>("what");
+    // What cleaning up or tampering with the runtime folder leaves at the
+    // name an earlier lock file had.
+    QTest::newRow("unlinked") << QString();
+    QTest::newRow("directory") << QStringLiteral("directory");
+    QTest::newRow("symlink") << QStringLiteral("symlink");
+    QTest::newRow("unreadable") << QStringLiteral("unreadable");
+}
+
+void tst_startup::lockHoldsWhateverHappensInItsFolder() {
+    QFETCH(QString, what);
+    const platform::InstanceLock running;
+    QVERIFY(running.held());
+    QDir folder(running.path());
+    for (const QString& entry :
+         folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        QVERIFY(QFile::remove(folder.filePath(entry)) ||
+                QDir(folder.filePath(entry)).removeRecursively());
+    const QString name = folder.filePath(QStringLiteral("yrne.lock"));
+    if (what == QStringLiteral("directory"))
+        QVERIFY(folder.mkdir(QStringLiteral("yrne.lock")));
+    if (what == QStringLiteral("symlink"))
+        QVERIFY(QFile::link(QStringLiteral("/nonexistent/yrne.lock"), name));
+    if (what == QStringLiteral("unreadable")) {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.setPermissions(QFileDevice::Permissions()));
+    }
+    const auto cleanUp =
+        qScopeGuard([&] { QFile::remove(name) || QDir(name).removeRecursively(); });
+
+    // A copy started as a process of its own, and one in this process.
+    QProcess probe;
+    probe.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lock_probe"));
+    QVERIFY(probe.waitForStarted(10000));
+    while (!probe.canReadLine())
+        QVERIFY(probe.waitForReadyRead(10000));
+    QCOMPARE(QString::fromLatin1(probe.readLine()).trimmed(), QStringLiteral("second"));
+    probe.closeWriteChannel();
+    QVERIFY(probe.waitForFinished(10000));
+
+    TestApp t;
+    QVERIFY(!modMain::Main());
+    QCOMPARE(t.boxes.value(0).prompt, QStringLiteral("二重起動をしました。"));
 }
 
 QTEST_MAIN(tst_startup)
