@@ -51,7 +51,20 @@ void SSPanel::paintEvent(QPaintEvent*) {
         return;
     p.setPen(fore_);
     p.setFont(font());
-    p.drawText(r.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextSingleLine, caption_);
+    const QRect inside = r.adjusted(2, 1, -2, -1);
+    p.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, shownText(inside.width()));
+}
+
+QString SSPanel::shownText(int width) const {
+    // Trailing blanks draw nothing: a caption too wide for the panel (the
+    // zero time is padded to a field of 11) is centred on what shows, so
+    // that no character of it is cut.
+    if (fontMetrics().horizontalAdvance(caption_) <= width)
+        return caption_;
+    qsizetype end = caption_.size();
+    while (end > 0 && caption_.at(end - 1).isSpace())
+        --end;
+    return caption_.left(end);
 }
 
 } // namespace platform

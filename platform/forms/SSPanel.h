@@ -28,6 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString shownText(int width) const;
     QString caption_;
     QDateTime shownWhen_;
     QColor back_;

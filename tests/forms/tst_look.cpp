@@ -59,6 +59,7 @@ private slots:
     void labelShowsWholeText();
     void onlyDesignLayoutShows_data();
     void onlyDesignLayoutShows();
+    void timePanelShowsWholeCaption();
 };
 
 void tst_look::designFontDrawnInStandIn_data() {
@@ -167,6 +168,24 @@ void tst_look::onlyDesignLayoutShows() {
     // With a frame thinner than the design's, some client area lies beyond.
     if (frame.top() + frame.bottom() < 25 * screenDpi() / 96)
         QVERIFY(f.height() > shown.height());
+}
+
+void tst_look::timePanelShowsWholeCaption() {
+    TestApp t(screenDpi());
+    frmMain& f = form<frmMain>();
+    f.Show();
+    platform::SSPanel& panel = f.pnlTime[0];
+    const QString visible = QStringLiteral("00:00:00");
+    const QFontMetrics fm(panel.font(), &panel);
+    // The padded caption is wider than the panel, its visible part is not.
+    QVERIFY(fm.horizontalAdvance(visible + QStringLiteral("   ")) > panel.width() - 4);
+    QVERIFY(fm.horizontalAdvance(visible) <= panel.width() - 4);
+
+    panel.setCaption(visible);
+    const QImage whole = panel.grab().toImage();
+    panel.setCaption(visible + QStringLiteral("   "));
+    QCOMPARE(panel.Caption().size(), 11);
+    QCOMPARE(panel.grab().toImage(), whole);
 }
 
 QTEST_MAIN(tst_look)
