@@ -2,10 +2,10 @@
 
 #include "platform/forms/Fonts.h"
 #include "platform/forms/KeyPreview.h"
+#include "platform/forms/QtDialogs.h"
 #include "platform/forms/SysColor.h"
 
 #include <QApplication>
-#include <QPalette>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
@@ -16,24 +16,10 @@ namespace {
 Application* current = nullptr;
 
 // The classic grey look the windows were drawn for.
-void applyClassicLook(QApplication& app) {
+void applyClassicLook() {
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(style);
-    QPalette p = app.palette();
-    p.setColor(QPalette::Window, GetSysColor(COLOR_BTNFACE));
-    p.setColor(QPalette::Button, GetSysColor(COLOR_BTNFACE));
-    p.setColor(QPalette::WindowText, GetSysColor(COLOR_BTNTEXT));
-    p.setColor(QPalette::ButtonText, GetSysColor(COLOR_BTNTEXT));
-    p.setColor(QPalette::Light, GetSysColor(COLOR_BTNHIGHLIGHT));
-    p.setColor(QPalette::Midlight, GetSysColor(COLOR_3DLIGHT));
-    p.setColor(QPalette::Mid, GetSysColor(COLOR_BTNSHADOW));
-    p.setColor(QPalette::Dark, GetSysColor(COLOR_BTNSHADOW));
-    p.setColor(QPalette::Shadow, GetSysColor(COLOR_3DDKSHADOW));
-    p.setColor(QPalette::Highlight, GetSysColor(COLOR_HIGHLIGHT));
-    p.setColor(QPalette::HighlightedText, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    p.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
-    p.setColor(QPalette::ToolTipText, GetSysColor(COLOR_BTNTEXT));
-    QApplication::setPalette(p);
+    QApplication::setPalette(ClassicPalette());
     QApplication::setFont(VbFont(QStringLiteral("ＭＳ ゴシック"), 9));
 }
 
@@ -45,7 +31,8 @@ Application::Application(Services s) : services(std::move(s)), Forms([this] { ch
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         app->setQuitOnLastWindowClosed(false);
         app->installEventFilter(new KeyPreviewFilter(this));
-        applyClassicLook(*app);
+        applyClassicLook();
+        prepareQtDialogs(*app);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/QtDialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -39,7 +40,8 @@ int showMessageBox(const MsgBoxCall& call) {
 }
 
 // Qt's own dialog, so that every filter shows its description exactly as
-// the program wrote it (the patterns are Qt's details, hidden). It has no
+// the program wrote it (the patterns are Qt's details, hidden). It titles
+// itself, in the locale's language as all its words. It has no
 // parent window: one that closes while the dialog is up (the strip, when
 // the main window is restored from the task bar) cannot take it along.
 std::optional<OpenFileChoice> showOpenDialog(const OpenFileCall& call) {
@@ -49,7 +51,7 @@ std::optional<OpenFileChoice> showOpenDialog(const OpenFileCall& call) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(call.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setWindowTitle(QStringLiteral("開く"));
+    fitDetailColumns(dialog);
     if (!call.folder.isEmpty())
         dialog.setDirectory(call.folder);
     if (!call.fileName.isEmpty())
