@@ -9,6 +9,7 @@
 #include "platform/forms/SysColor.h"
 #include "support/TestApp.h"
 
+#include <QDir>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
@@ -47,6 +48,48 @@ QStringList familiesDrawing(const QString& text, const QFont& font) {
     return families;
 }
 
+// An image the size given, white, at the screen's DPI.
+QImage canvas(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(screenDpi() / 0.0254));
+    image.setDotsPerMeterY(qRound(screenDpi() / 0.0254));
+    image.fill(Qt::white);
+    return image;
+}
+
+// Metrics of font as drawn on the screen.
+QFontMetrics onScreen(const QFont& font) {
+    static const QImage screen = canvas({1, 1});
+    return QFontMetrics(font, &screen);
+}
+
+// text in font, black on white at the screen's DPI, with a margin.
+QImage drawn(const QString& text, const QFont& font) {
+    const QFontMetrics fm = onScreen(font);
+    QImage image = canvas({fm.horizontalAdvance(text) + 8, fm.height() + 8});
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QPoint(4, 4 + fm.ascent()), text);
+    return image;
+}
+
+// Keeps image, 8 times enlarged pixel for pixel, beside the test's other
+// screenshots.
+void keepZoomed(const QImage& image, const QString& name) {
+    const QString folder = qEnvironmentVariable("YRNE_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    image.scaled(image.size() * 8, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        .save(QStringLiteral("%1/type-%2-%3dpi.png").arg(folder, name).arg(qRound(screenDpi())));
+}
+
+// How dark a pixel is, 0 (white) to 255 (black).
+int darkness(QRgb pixel) {
+    return 255 - qGray(pixel);
+}
+
 } // namespace
 
 class tst_look : public QObject {
@@ -60,6 +103,8 @@ private slots:
     void onlyDesignLayoutShows_data();
     void onlyDesignLayoutShows();
     void timePanelShowsWholeCaption();
+    void smallTypeDrawnCrisp_data();
+    void smallTypeDrawnCrisp();
 };
 
 void tst_look::designFontDrawnInStandIn_data() {
@@ -186,6 +231,66 @@ void tst_look::timePanelShowsWholeCaption() {
     panel.setCaption(visible + QStringLiteral("   "));
     QCOMPARE(panel.Caption().size(), 11);
     QCOMPARE(panel.grab().toImage(), whole);
+}
+
+void tst_look::smallTypeDrawnCrisp_data() {
+    QTest::addColumn<QString>("design");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QString>("text");
+    // The path labels and the strip's caption; the setup dialog's labels.
+    for (const char* text : {"tmp", "music", "Canyon.mid", "ico menu"})
+        QTest::newRow(text) << "ＭＳ ゴシック" << 9.0 << QString::fromUtf8(text);
+    QTest::newRow("Mincho label") << "ＭＳ 明朝" << 9.75 << "表示時間(s)";
+}
+
+void tst_look::smallTypeDrawnCrisp() {
+    QFETCH(QString, design);
+    QFETCH(double, points);
+    QFETCH(QString, text);
+    TestApp t(screenDpi());
+    const QFont font = platform::VbFont(design, points);
+    const QImage image = drawn(text, font);
+    keepZoomed(image, QString(text).remove(u' ').replace(u'(', u'_').remove(u')'));
+
+    // Hinting moves no glyph: the text is as wide as drawn in grey with
+    // the desktop's own hinting.
+    QFont soft = font;
+    soft.setHintingPreference(QFont::PreferDefaultHinting);
+    soft.setStyleStrategy(QFont::PreferAntialias);
+    QCOMPARE(QFontMetrics(font).horizontalAdvance(text),
+             QFontMetrics(soft).horizontalAdvance(text));
+
+    // At 96 DPI (12 and 13 pixels) the fonts are hinted for black and white:
+    // no grey at all. Larger, they are grey-scaled, but stems stay whole.
+    int ink = 0, black = 0, grey = 0; // pixels
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int d = darkness(image.pixel(x, y));
+            ink += d > 0;
+            black += d > 191;
+            grey += d > 0 && d < 255;
+        }
+    if (screenDpi() < 120) {
+        QCOMPARE(grey, 0);
+        QCOMPARE(black, ink);
+    }
+
+    // Each "m" shows three stems: three dark runs across it.
+    const QFontMetrics fm = onScreen(font);
+    for (qsizetype at = text.indexOf(u'm'); at >= 0; at = text.indexOf(u'm', at + 1)) {
+        const int left = 4 + fm.horizontalAdvance(text.left(at));
+        const int right = left + fm.horizontalAdvance(QStringLiteral("m"));
+        // A row through the stems, below the arches.
+        const int y = 4 + fm.ascent() - 1 - qMax(1, fm.xHeight() / 4);
+        int runs = 0;
+        bool inRun = false;
+        for (int x = left; x < right; ++x) {
+            const bool dark = darkness(image.pixel(x, y)) > 127;
+            runs += dark && !inRun;
+            inRun = dark;
+        }
+        QCOMPARE(runs, 3);
+    }
 }
 
 QTEST_MAIN(tst_look)
