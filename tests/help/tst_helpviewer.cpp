@@ -6,14 +6,23 @@
 #include "HelpWindow.h"
 #include "platform/help/HelpChannel.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using yrnehelp::HelpDocument;
 
@@ -70,6 +79,12 @@ private slots:
     void windowReportsMissingFile();
     void serverTakesRequests();
     void serverDropsOversizedRequest();
+    void serverReplacesOnlyItsOwnStaleSocket();
+    void serverLeavesWhatItDidNotMake_data();
+    void serverLeavesWhatItDidNotMake();
+    void serverOutlastsIdleConnections();
+    void longLinesShowAtOnce_data();
+    void longLinesShowAtOnce();
     void noViewerListening();
 };
 
@@ -193,9 +208,136 @@ void tst_helpviewer::serverTakesRequests() {
     QVERIFY(platform::help::sendToViewer(channel, odd));
     QTRY_COMPARE(spy.size(), 1);
     QCOMPARE(spy[0][0].toString(), odd);
-    // A second server on the same channel takes over from one that is gone.
+    // A second server leaves a live one alone.
+    {
+        yrnehelp::HelpServer second;
+        QVERIFY(!second.listen(channel));
+        QVERIFY(second.error().isEmpty());
+    }
+    QVERIFY(platform::help::sendToViewer(channel, odd));
+    QTRY_COMPARE(spy.size(), 2);
+}
+
+void tst_helpviewer::serverReplacesOnlyItsOwnStaleSocket() {
+    QTemporaryDir dir;
+    const QString channel = dir.filePath(QStringLiteral("help"));
+    {
+        yrnehelp::HelpServer gone;
+        QVERIFY(gone.listen(channel));
+    }
+    QVERIFY(!QFile::exists(channel)); // a viewer that ends takes its socket along
+    // A viewer killed leaves its socket behind: bound, no longer listening.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, QFile::encodeName(channel).constData());
+    QVERIFY(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+    ::close(fd);
     yrnehelp::HelpServer next;
     QVERIFY(next.listen(channel));
+    QSignalSpy spy(&next, &yrnehelp::HelpServer::topicsRequested);
+    QVERIFY(platform::help::sendToViewer(channel, QStringLiteral("/x")));
+    QTRY_COMPARE(spy.size(), 1);
+}
+
+void tst_helpviewer::serverLeavesWhatItDidNotMake_data() {
+    QTest::addColumn<QString>("what");
+    QTest::newRow("plain file") << "file";
+    QTest::newRow("directory") << "directory";
+    QTest::newRow("symlink") << "symlink";
+}
+
+void tst_helpviewer::serverLeavesWhatItDidNotMake() {
+    QFETCH(QString, what);
+    QTemporaryDir dir;
+    const QString channel = dir.filePath(QStringLiteral("help"));
+    const QString target = write(dir, QStringLiteral("target"), "keep me");
+    if (what == QStringLiteral("file"))
+        write(dir, QStringLiteral("help"), "keep me");
+    if (what == QStringLiteral("directory"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("help")));
+    if (what == QStringLiteral("symlink"))
+        QVERIFY(QFile::link(target, channel));
+    const QFileInfo before(channel);
+    {
+        yrnehelp::HelpServer server;
+        QVERIFY(!server.listen(channel));
+        QVERIFY(server.error().contains(channel));
+    }
+    const QFileInfo after(channel);
+    QVERIFY(after.exists() || after.isSymLink());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    if (!after.isDir()) {
+        QFile f(channel);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("keep me"));
+    }
+}
+
+void tst_helpviewer::serverOutlastsIdleConnections() {
+    QTemporaryDir dir;
+    const QString channel = dir.filePath(QStringLiteral("help"));
+    yrnehelp::HelpServer server;
+    QVERIFY(server.listen(channel));
+    QSignalSpy spy(&server, &yrnehelp::HelpServer::topicsRequested);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, QFile::encodeName(channel).constData());
+
+    // Idle connections until the process has no descriptor left, the
+    // server's accepting ones included.
+    rlimit limit{};
+    QVERIFY(::getrlimit(RLIMIT_NOFILE, &limit) == 0);
+    const rlimit low{rlim_t(QDir(QStringLiteral("/proc/self/fd")).count() + 24), limit.rlim_max};
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &low) == 0);
+    std::vector<int> idle;
+    for (int i = 0; i < 200; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            break;
+        idle.push_back(fd);
+        QVERIFY(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+    }
+    QTest::qWait(500); // the server finds no descriptor to accept with
+    struct stat there {};
+    QVERIFY(::lstat(address.sun_path, &there) == 0 && S_ISSOCK(there.st_mode));
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &limit) == 0);
+    const auto closeIdle = qScopeGuard([&] {
+        for (int fd : idle)
+            ::close(fd);
+    });
+    QVERIFY(idle.size() > size_t(yrnehelp::HelpServer::maxConnections));
+
+    // Still listening, in its place; a request behind the idle ones is taken
+    // once they have timed out.
+    QVERIFY(::lstat(address.sun_path, &there) == 0 && S_ISSOCK(there.st_mode));
+    QVERIFY(platform::help::sendToViewer(channel, QStringLiteral("/later")));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 20000);
+    QCOMPARE(spy[0][0].toString(), QStringLiteral("/later"));
+}
+
+void tst_helpviewer::longLinesShowAtOnce_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("1 MB, one line") << QByteArray(1'000'000, 'a');
+    QTest::newRow("entities, no blank") << QByteArray("&amp;").repeated(160'000);
+}
+
+void tst_helpviewer::longLinesShowAtOnce() {
+    QFETCH(QByteArray, line);
+    QTemporaryDir dir;
+    const QString file = write(dir, QStringLiteral("YRNE.HLP"), "# 長い行\n" + line + "\n");
+    yrnehelp::HelpWindow w;
+    QElapsedTimer shown;
+    shown.start();
+    w.showTopics(file);
+    (void)w.page()->grab(); // laid out and drawn
+    QCoreApplication::processEvents();
+    QVERIFY2(shown.elapsed() < 1000, qPrintable(QString::number(shown.elapsed())));
+    // The whole text is there, in lines.
+    QString text = w.page()->toPlainText();
+    QVERIFY(text.startsWith(QStringLiteral("長い行\n")));
+    QCOMPARE(text.remove(0, 4).remove(u'\n'), QString::fromLatin1(line));
 }
 
 void tst_helpviewer::serverDropsOversizedRequest() {

@@ -3,7 +3,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
+#include <QTextBlockFormat>
 #include <QTextBrowser>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -12,9 +15,24 @@ namespace {
 
 const QString viewerTitle = QStringLiteral("ヘルプ");
 
-QString pageHtml(const QString& title, const QString& body) {
-    return QStringLiteral("<h2>%1</h2><p style=\"white-space: pre-wrap\">%2</p>")
-        .arg(title.toHtmlEscaped(), body.toHtmlEscaped());
+// Longer lines are cut into lines of this many characters.
+constexpr qsizetype maxLineLength = 200;
+
+// The page: its title as a heading, then its text as plain text, each line
+// a paragraph of its own and none longer than maxLineLength. Laying out one
+// paragraph costs more than linear time in its length: a file of one long
+// line (or of one long word) would hold the viewer for a minute.
+void fillPage(QTextBrowser& view, const QString& title, const QString& body) {
+    view.clear();
+    QTextCursor cursor(view.document());
+    cursor.insertHtml(QStringLiteral("<h2>%1</h2>").arg(title.toHtmlEscaped()));
+    for (QStringView line : QStringView(body).split(QLatin1Char('\n'))) {
+        do {
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            cursor.insertText(line.left(maxLineLength).toString());
+            line = line.mid(qMin(maxLineLength, line.size()));
+        } while (!line.isEmpty());
+    }
 }
 
 } // namespace
@@ -79,8 +97,8 @@ void HelpWindow::showError(const QString& helpFile, const QString& reason) {
     doc_ = {};
     contents_->clear();
     setWindowTitle(viewerTitle);
-    page_->setHtml(pageHtml(QStringLiteral("ヘルプ ファイルを開けません"),
-                            helpFile + QStringLiteral("\n\n") + reason));
+    fillPage(*page_, QStringLiteral("ヘルプ ファイルを開けません"),
+             helpFile + QStringLiteral("\n\n") + reason);
 }
 
 void HelpWindow::showPage() {
@@ -93,7 +111,7 @@ void HelpWindow::showPage() {
     if (body.isEmpty())
         for (int i = 0; i < item->childCount(); ++i)
             body += QStringLiteral("・") + item->child(i)->text(0) + QLatin1Char('\n');
-    page_->setHtml(pageHtml(topic.title, body));
+    fillPage(*page_, topic.title, body);
 }
 
 void HelpWindow::bringToFront() {

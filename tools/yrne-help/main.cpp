@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -27,7 +28,10 @@ int main(int argc, char** argv) {
     if (platform::help::sendToViewer(channel, file))
         return 0;
     yrnehelp::HelpServer server;
-    server.listen(channel);
+    // Without the channel the viewer still shows the file; a later request
+    // then starts a viewer of its own.
+    if (!server.listen(channel) && !server.error().isEmpty())
+        std::fprintf(stderr, "yrne-help: %s\n", qPrintable(server.error()));
     yrnehelp::HelpWindow window;
     QObject::connect(&server, &yrnehelp::HelpServer::topicsRequested, &window,
                      &yrnehelp::HelpWindow::showTopics);
