@@ -2,14 +2,39 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QSettings>
 #include <QTranslator>
 #include <QTreeView>
 
 namespace platform {
+namespace {
+
+// Qt names a folder's type in words its translation lacks; the shared MIME
+// database names it, as it names every file's, in the locale's language.
+class TypesInLocale : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        if (!info.isDir())
+            return QFileIconProvider::type(info);
+        const QMimeType folder = QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory"));
+        return folder.comment().isEmpty() ? QFileIconProvider::type(info) : folder.comment();
+    }
+};
+
+// Owned by the dialog, made after its file list, so the list (and its
+// thread that asks for types) goes first.
+struct OwnedTypes : QObject {
+    using QObject::QObject;
+    TypesInLocale types;
+};
+
+} // namespace
+
 void prepareQtDialogs(QCoreApplication& app) {
     // Once for the process, however many application objects it makes.
     const QString name = QStringLiteral("yrne-qtbase");
@@ -35,7 +60,8 @@ void prepareQtDialogs(QCoreApplication& app) {
             QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
 }
 
-void fitDetailColumns(QFileDialog& dialog) {
+void prepareOpenDialog(QFileDialog& dialog) {
+    dialog.setIconProvider(&(new OwnedTypes(&dialog))->types);
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!view)
         return;

@@ -13,8 +13,8 @@ namespace platform {
 // kept in memory only, for the program writes no files.
 void prepareQtDialogs(QCoreApplication& app);
 
-// The open dialog's detail columns (size, type, date) as wide as what they
-// show.
-void fitDetailColumns(QFileDialog& dialog);
+// The open dialog's details: the columns of size, type and date as wide as
+// what they show, and every type named in the locale's language.
+void prepareOpenDialog(QFileDialog& dialog);
 
 } // namespace platform

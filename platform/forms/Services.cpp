@@ -51,7 +51,7 @@ std::optional<OpenFileChoice> showOpenDialog(const OpenFileCall& call) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(call.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setWindowModality(Qt::ApplicationModal);
-    fitDetailColumns(dialog);
+    prepareOpenDialog(dialog);
     if (!call.folder.isEmpty())
         dialog.setDirectory(call.folder);
     if (!call.fileName.isEmpty())

@@ -51,7 +51,8 @@ void withDialog(const QString& folder, const std::function<void(QFileDialog&)>& 
 }
 
 // The words a person reads in the dialog: title, labels, buttons, column
-// heads and the tool buttons' tips (the file types are the program's own).
+// heads, the tool buttons' tips and the types listed (the file types to
+// choose from are the program's own).
 QStringList wordsOf(QFileDialog& dialog) {
     QStringList words{dialog.windowTitle()};
     for (const QLabel* l : dialog.findChildren<QLabel*>())
@@ -66,6 +67,8 @@ QStringList wordsOf(QFileDialog& dialog) {
     const QTreeView* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     for (int c = 0; view && c < view->header()->count(); ++c)
         words << view->model()->headerData(c, Qt::Horizontal).toString();
+    for (int row = 0; view && row < view->model()->rowCount(view->rootIndex()); ++row)
+        words << view->model()->index(row, 2, view->rootIndex()).data().toString();
     return words;
 }
 
@@ -116,8 +119,12 @@ void tst_opendialog::initTestCase() {
 void tst_opendialog::wordsInOneLanguage() {
     TestApp t;
     const bool inJapanese = QLocale().language() == QLocale::Japanese;
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QFile tune(dir.filePath(QStringLiteral("tune.mid")));
+    QVERIFY(tune.open(QIODevice::WriteOnly));
     QStringList words;
-    withDialog(QString(), [&](QFileDialog& d) { words = wordsOf(d); });
+    withDialog(dir.path(), [&](QFileDialog& d) { words = wordsOf(d); });
     QVERIFY(words.size() > 10);
     QCOMPARE(words.front(), inJapanese ? QStringLiteral("開く") : QStringLiteral("Open"));
     for (const QString& w : words)
