@@ -64,6 +64,13 @@ const QByteArray sample = "A header line, not shown.\n"
                           "## 項目 B\n"
                           "# 第二章\n";
 
+sockaddr_un socketAddress(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, QFile::encodeName(path).constData());
+    return address;
+}
+
 } // namespace
 
 class tst_helpviewer : public QObject {
@@ -228,9 +235,7 @@ void tst_helpviewer::serverReplacesOnlyItsOwnStaleSocket() {
     QVERIFY(!QFile::exists(channel)); // a viewer that ends takes its socket along
     // A viewer killed leaves its socket behind: bound, no longer listening.
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, QFile::encodeName(channel).constData());
+    const sockaddr_un address = socketAddress(channel);
     QVERIFY(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
     ::close(fd);
     yrnehelp::HelpServer next;
@@ -281,9 +286,7 @@ void tst_helpviewer::serverOutlastsIdleConnections() {
     yrnehelp::HelpServer server;
     QVERIFY(server.listen(channel));
     QSignalSpy spy(&server, &yrnehelp::HelpServer::topicsRequested);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, QFile::encodeName(channel).constData());
+    const sockaddr_un address = socketAddress(channel);
 
     // Idle connections until the process has no descriptor left, the
     // server's accepting ones included.
