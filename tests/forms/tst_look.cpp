@@ -152,9 +152,12 @@ void tst_look::labelShowsWholeText() {
     TestApp t(screenDpi());
     frmMain& f = form<frmMain>();
     f.Show();
-    for (platform::Label* label : {&f.lblDIR, &f.lblFile}) {
+    for (auto [label, name] : {std::pair{&f.lblDIR, "lblDIR"}, std::pair{&f.lblFile, "lblFile"}}) {
         label->setCaption(text);
         const QImage drawn = label->grab().toImage();
+        keepZoomed(drawn, QStringLiteral("%1-%2").arg(
+                              QLatin1String(name),
+                              QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
         const QRgb back = drawn.pixel(label->contentsRect().topLeft());
         QCOMPARE(back, platform::GetSysColor(platform::COLOR_HIGHLIGHT).rgb());
 
