@@ -6,12 +6,12 @@
 #include "core/modMain.h"
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/forms/TerminationSignals.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
 
 #include <QFile>
-#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,7 +62,10 @@ void tst_signals::endsTheProgram() {
     QFETCH(When, when);
     TestApp t;
     ScriptedMci mci;
-    const platform::TerminationSignals ending(modInKey::CmdExit);
+    platform::TerminationSignals ending(modInKey::CmdExit);
+    ending.arm();
+    // The desktop's own box, closed by the signal as its OK closes it.
+    t.app().services.msgBox = platform::desktopServices().msgBox;
     frmMain& main = form<frmMain>();
     main.Show();
     modMain::CurrentFile = QStringLiteral("/m/a.mid");
@@ -76,10 +79,8 @@ void tst_signals::endsTheProgram() {
             QMetaObject::invokeMethod(
                 qApp,
                 [&] {
-                    QMessageBox box(QMessageBox::Information, QStringLiteral("YRNE"),
-                                    QStringLiteral("box"));
                     std::raise(signal);
-                    box.exec();
+                    platform::MsgBox(QStringLiteral("box"));
                     quitFlagWhenBoxReturned = modMain::QuitFlag;
                 },
                 Qt::QueuedConnection);
