@@ -68,7 +68,7 @@ private slots:
     void twipsFollowDpi();
     void absurdSizesSaturate();
     void closeRefusedWithoutCloseItem();
-    void dialogWithoutButtonsKeepsAnIdleCloseButton();
+    void dialogWithoutButtonsOffersNone();
     void windowStateRaisesResize();
     void programEndsWhenLastWindowUnloaded();
     void titleBar_data();
@@ -260,9 +260,9 @@ void tst_forms::closeRefusedWithoutCloseItem() {
     QCOMPARE(counts.unloads, 1);
 }
 
-void tst_forms::dialogWithoutButtonsKeepsAnIdleCloseButton() {
-    // A window manager offers every title-bar button to a window that asks
-    // for none; the close button left there does nothing.
+void tst_forms::dialogWithoutButtonsOffersNone() {
+    // The title bar's boxes reach the window manager as the design has them
+    // (hints of its own); a close request it sends anyway does nothing.
     TestApp t;
     frmProbe& f = form<frmProbe>();
     f.setMinButton(false);
@@ -271,8 +271,8 @@ void tst_forms::dialogWithoutButtonsKeepsAnIdleCloseButton() {
                          platform::MF_BYCOMMAND);
     f.Show();
     QVERIFY(!f.hasCloseItem());
-    QVERIFY(f.windowFlags() & Qt::WindowCloseButtonHint);
-    QVERIFY(!(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(!(f.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                                 Qt::WindowMaximizeButtonHint)));
     QCloseEvent request;
     QCoreApplication::sendEvent(&f, &request);
     QVERIFY(isLoaded<frmProbe>() && f.isVisible());
