@@ -460,6 +460,8 @@ void Form::showEvent(QShowEvent* event) {
         return;
     // Before the window is mapped: the window manager reads them then.
     applyMotifHints();
+    if (!isMinimized())
+        startNormal(*this);
     if (shownOnce_)
         return;
     shownOnce_ = true;

@@ -6,6 +6,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,33 @@ void setMotifHints(QWidget& window, quint32 functions, quint32 decorations) {
     const std::array<quint32, 5> hints{hasFunctions | hasDecorations, functions, decorations, 0, 0};
     const xcb_atom_t motif = atom(c, "_MOTIF_WM_HINTS");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), motif, motif, 32,
+                        quint32(hints.size()), hints.data());
+    xcb_flush(c);
+}
+
+void startNormal(QWidget& window) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    const auto w = xcb_window_t(window.winId());
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(c, 0, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    if (!reply)
+        return;
+    // flags, input, initial state, ...: nine words.
+    std::array<quint32, 9> hints{};
+    const int words = xcb_get_property_value_length(reply) / 4;
+    if (reply->format == 32 && words > 0)
+        std::memcpy(hints.data(), xcb_get_property_value(reply),
+                    std::size_t(std::min(words, 9)) * 4);
+    std::free(reply);
+    constexpr quint32 stateHint = 0x2, normalState = 1;
+    if ((hints[0] & stateHint) && hints[2] == normalState)
+        return;
+    hints[0] |= stateHint;
+    hints[2] = normalState;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
                         quint32(hints.size()), hints.data());
     xcb_flush(c);
 }

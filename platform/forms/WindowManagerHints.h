@@ -24,6 +24,9 @@ inline constexpr quint32 mwmDecorMaximize = 0x40;
 
 // Sets the window's Motif hints, replacing the ones Qt wrote.
 void setMotifHints(QWidget& window, quint32 functions, quint32 decorations);
+// The window is mapped in the normal state, whatever state it last asked
+// for: a window the window manager restored still says it starts iconic.
+void startNormal(QWidget& window);
 // Makes the window transient for its owner (none: for no window).
 void setTransientOwner(QWidget& window, const QWidget* owner);
 
