@@ -375,11 +375,11 @@ void Form::applyMotifHints() {
 }
 
 // A command of the window manager's that the window has no box for does
-// nothing: it is undone at once. A minimised modal window would leave the
-// program unable to take input.
+// nothing: it is undone at once. (A modal window is kept restored by its
+// modal session.)
 void Form::refuseState() {
     const Qt::WindowStates s = windowState();
-    const bool minimiseRefused = (s & Qt::WindowMinimized) && (modal_ || !minButton_);
+    const bool minimiseRefused = (s & Qt::WindowMinimized) && !minButton_;
     const bool maximiseRefused = (s & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !maxButton_;
     if (minimiseRefused || maximiseRefused)
         QTimer::singleShot(0, this, [this] {
