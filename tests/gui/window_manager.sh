@@ -6,7 +6,7 @@
 # takes input; the main window comes back normal from the setup dialog after
 # a restore from the task bar; the placement's error box is seen above the
 # splash. Screenshots of every window's icon in the task switcher's place:
-# the title bars.
+# the title bars, the help viewer's too.
 # usage: window_manager.sh YRNE WM_REQUEST OUTPUT_DIR   (run on a display of its own: scripts/on-display)
 set -euo pipefail
 yrne=$1
@@ -62,6 +62,15 @@ hints "$main" main 0xc 0x3a no
 "$request" close "$main"
 sleep 0.5
 becomesNormal "$main" 1 || fail "a close request closed the main window"
+
+# The help viewer, a program of its own, gives the same icon.
+press "$main" c
+help=$(window 'ゆらね ヘルプ') || fail "C opened no help viewer"
+sleep 0.3
+[ -n "$(xprop -id "$help" _NET_WM_ICON | head -c 40)" ] || fail "help viewer: no icon for the task list"
+read -r x y w _ < <(outer "$help")
+import -window root -crop "${w}x24+${x}+${y}" "$out/icon-help-viewer.png"
+kill "$(xdotool getwindowpid "$help")"
 
 press "$main" a
 about=$(window 'Version 情報' "$pid") || fail "A did not open the version box"
