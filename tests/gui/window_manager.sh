@@ -97,6 +97,12 @@ press "$main" e
 setup=$(window 'YRNEの設定' "$pid") || fail "E did not open the setup dialog"
 sleep 0.3
 hints "$setup" setup 0x4 0x1a no
+# ｷｬﾝｾﾙ stays the only way out: minimise and close requests do nothing.
+xdotool windowminimize "$setup"
+becomesNormal "$setup" 1 || fail "the minimised setup dialog was not restored ($(state "$setup"))"
+"$request" close "$setup"
+sleep 0.5
+becomesNormal "$setup" 1 || fail "a close request closed the setup dialog"
 # ｷｬﾝｾﾙ: the second button of the row, 2280 twips down.
 xdotool mousemove --window "$setup" 172 164 click 1
 waitGone 'YRNEの設定' || fail "ｷｬﾝｾﾙ did not close the setup dialog"
@@ -117,9 +123,20 @@ hints "$path" now-playing 0x6 0x1e yes
 sleep 0.5
 timeout 2 bash -c "while xprop -id $path _NET_WM_STATE | grep -q MAXIMIZED; do sleep 0.05; done" ||
     fail "the now-playing window stayed maximised"
-xdotool windowactivate --sync "$main"
+# The strip's O: the open dialog belongs to the strip; restoring the main
+# window from the task bar closes the strip, and the dialog passes to the
+# main window.
+press "$strip" o
+open=$(window 開く "$pid") || fail "the strip's O opened no open dialog"
+sleep 0.5
+ownedBy "$open" "$strip" "the open dialog"
+xdotool windowactivate "$main"
 becomesNormal "$main" 2 || fail "the task bar's restore left the main window $(state "$main")"
 waitGone 'Ico Menu' || fail "the strip stayed after the restore"
+sleep 0.3
+ownedBy "$open" "$main" "the open dialog, once the strip is gone,"
+press "$open" Escape
+waitGone 開く || fail "Esc did not close the open dialog"
 press "$main" e
 setup=$(window 'YRNEの設定' "$pid") || fail "E did not open the setup dialog after the restore"
 sleep 0.3
