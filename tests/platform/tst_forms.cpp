@@ -76,6 +76,7 @@ private slots:
     void escClicksTheCancelButton();
     void sizeableBorderFollowsTheUser();
     void fittingIntoTheFrameIsNoResize();
+    void startsCentredOnTheScreen();
 
 private:
     Counts counts;
@@ -394,6 +395,21 @@ void tst_forms::fittingIntoTheFrameIsNoResize() {
     QCOMPARE(f.frameGeometry().width(), 200);
     QVERIFY(f.width() < before);
     QCOMPARE(counts.resizes, 1);
+}
+
+// Centred on the screen as the window is designed, also when its design
+// size is set after the position; a window placed by hand stays put.
+void tst_forms::startsCentredOnTheScreen() {
+    TestApp t(96, QSize(1024, 768));
+    frmProbe& f = form<frmProbe>();
+    f.setStartUpPosition(platform::vbStartUpScreen);
+    f.setDesignClientSize(3000, 1500);
+    QCOMPARE(f.Left(), (1024 * 15 - f.Width()) / 2);
+    QCOMPARE(f.Top(), (768 * 15 - f.Height()) / 2);
+    f.setStartUpPosition(platform::vbStartUpManual);
+    f.setLeft(0);
+    f.setDesignClientSize(1500, 1500);
+    QCOMPARE(f.Left(), 0.f);
 }
 
 QTEST_MAIN(tst_forms)
