@@ -45,6 +45,14 @@ hints() {
     import -window root -crop "${w}x24+${x}+${y}" "$out/icon-$2.png"
     echo "$2: hints as designed; openbox allows ${actions#*= }"
 }
+# ID NAME: the window's outer rectangle is centred on the 1024 x 768 screen.
+centred() {
+    local x y w h
+    read -r x y w h _ < <(outer "$1")
+    [ $((2 * x + w - 1024)) -ge -1 ] && [ $((2 * x + w - 1024)) -le 1 ] &&
+        [ $((2 * y + h - 768)) -ge -1 ] && [ $((2 * y + h - 768)) -le 1 ] ||
+        fail "$2 is not centred on the screen: ${w}x${h}+${x}+${y}"
+}
 # ID OWNER NAME: the window is transient for its owner.
 ownedBy() {
     local owner
@@ -77,6 +85,7 @@ about=$(window 'Version 情報' "$pid") || fail "A did not open the version box"
 sleep 0.3
 hints "$about" version-box 0x4 0x1a no
 ownedBy "$about" "$main" "the version box"
+centred "$about" "the version box"
 press "$about" Escape
 waitGone 'Version 情報' || fail "Esc did not close the version box"
 
@@ -85,6 +94,7 @@ dialog=$(window 'ﾌｧｲﾙ名を入力してください' "$pid") || fail "D 
 sleep 0.3
 hints "$dialog" dir-file 0x4 0xa no
 ownedBy "$dialog" "$main" "the folder-and-file dialog"
+centred "$dialog" "the folder-and-file dialog"
 # Minimised by the window manager (openbox offers it on every window), it
 # comes straight back, and the program still takes its keys.
 xdotool windowminimize "$dialog"
