@@ -35,11 +35,8 @@ void frmAbout::design() {
     KeyPreview = true;
     setCaption(QStringLiteral("Version"));
     setFont(VbFont(QStringLiteral("ＭＳ ゴシック"), 9));
+    setStartUpPosition(vbStartUpScreen);
     setDesignClientSize(3480, 1320);
-    // Shown with no owner, it is centred on the screen.
-    const Application& app = App();
-    setLeft((app.ScreenWidth() - Width()) / 2);
-    setTop((app.ScreenHeight() - Height()) / 2);
 
     lblIco.Move(60, 60, 855, 855);
     lblIco.setBorderStyle(1);

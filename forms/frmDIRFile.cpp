@@ -19,11 +19,8 @@ void frmDIRFile::design() {
     setMaxButton(false);
     setCaption(QStringLiteral("DIR & File"));
     setFont(VbFont(QStringLiteral("ＭＳ ゴシック"), 9));
+    setStartUpPosition(vbStartUpScreen);
     setDesignClientSize(5790, 1230);
-    // Centred: the dialog is shown with no owner.
-    const Application& app = App();
-    setLeft((app.ScreenWidth() - Width()) / 2);
-    setTop((app.ScreenHeight() - Height()) / 2);
 
     const std::array<QString, 3> panels{QStringLiteral("DIR"), QStringLiteral("File"),
                                         QStringLiteral("Full")};
@@ -57,10 +54,7 @@ void frmDIRFile::design() {
     cbtOpen.setCaption(QStringLiteral("&Open"));
     // The boxes come first, as the dialog was laid out, though they joined
     // the window after the buttons.
-    QWidget* order[] = {&txtDIR[0], &txtDIR[1], &txtDIR[2], &chkFullName,
-                        &cbtOK,     &cbtCancel, &cbtOpen};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    setTabOrder({&txtDIR[0], &txtDIR[1], &txtDIR[2], &chkFullName, &cbtOK, &cbtCancel, &cbtOpen});
 }
 
 void frmDIRFile::wire() {

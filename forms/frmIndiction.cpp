@@ -1,6 +1,5 @@
 #include "forms/frmIndiction.h"
 
-#include "pictures/icon32.h"
 #include "platform/forms/Fonts.h"
 
 using namespace platform;
@@ -10,7 +9,6 @@ frmIndiction::frmIndiction() {
     setMinButton(false);
     setMaxButton(false);
     setCaption(QStringLiteral("Indiction"));
-    setWindowIcon(QIcon(QPixmap::fromImage(pictures::icon32())));
     setDesignClientSize(3375, 405);
     setLeft(0);
     setTop(0);

@@ -3,7 +3,6 @@
 #include "core/modInKey.h"
 #include "core/modMain.h"
 #include "forms/modFrom.h"
-#include "pictures/icon32.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/SysColor.h"
 #include "platform/runtime/Conversions.h"
@@ -55,7 +54,6 @@ void frmMain::design() {
     KeyPreview = true;
     setCaption(QStringLiteral("Main"));
     setFont(VbFont(QStringLiteral("ＭＳ ゴシック"), 9));
-    setWindowIcon(QIcon(QPixmap::fromImage(pictures::icon32())));
     setDesignClientSize(5850, 2685);
 
     L.Move(60, 60, 4995, 1380);

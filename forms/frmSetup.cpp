@@ -1,7 +1,6 @@
 #include "forms/frmSetup.h"
 
 #include "forms/modFrom.h"
-#include "pictures/icon32.h"
 #include "platform/forms/Fonts.h"
 
 using namespace platform;
@@ -34,7 +33,6 @@ void frmSetup::design() {
     setMaxButton(false);
     setCaption(QStringLiteral("Setup"));
     setFont(VbFont(QStringLiteral("ＭＳ ゴシック"), 9));
-    setWindowIcon(QIcon(QPixmap::fromImage(pictures::icon32())));
     setDesignClientSize(5145, 2700);
 
     tbSetup.Move(60, 60, 5010, 2085);

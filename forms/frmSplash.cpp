@@ -27,20 +27,17 @@ frmSplash::frmSplash() {
     setControlBox(false);
     setMinButton(false);
     setMaxButton(false);
+    // Without a title bar and out of the task bar it is put on the screen
+    // by the display itself: a window manager would first have to frame and
+    // place it, and that round trip would hold up the start.
     setShowInTaskbar(false);
-    // Put on the screen by the display itself, at the centre it sets below:
-    // a window manager would first have to frame and place it, and that
-    // round trip would hold up the start.
-    setWindowFlag(Qt::X11BypassWindowManagerHint);
+    setStartUpPosition(vbStartUpScreen);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, GetSysColor(COLOR_ACTIVECAPTION));
     setPalette(p);
     setFont(VbFont(QStringLiteral("ＭＳ ゴシック"), 9));
     setDesignClientSize(5625, 3735);
-    const Application& app = App();
-    setLeft((app.ScreenWidth() - Width()) / 2);
-    setTop((app.ScreenHeight() - Height()) / 2);
 
     Frame1.Move(120, 60, 5400, 3570);
     Frame1.setBackColor(GetSysColor(COLOR_BACKGROUND));

@@ -37,11 +37,9 @@ void frmSubMain::design() {
     KeyPreview = true;
     setCaption(QStringLiteral("Sub Main"));
     setFont(VbFont(QStringLiteral("ＭＳ ゴシック"), 9));
-    setWindowIcon(QIcon(QPixmap::fromImage(pictures::submain())));
+    setIcon(pictures::submain());
+    setStartUpPosition(vbStartUpScreen);
     setDesignClientSize(2790, 1215);
-    const Application& app = App();
-    setLeft((app.ScreenWidth() - Width()) / 2);
-    setTop((app.ScreenHeight() - Height()) / 2);
 
     button(cbtAbout, 0, 0, pictures::about(), QStringLiteral("Version 情報"));
     button(cbtOpen, 360, 0, pictures::open(), QStringLiteral("ファイルを開く"));

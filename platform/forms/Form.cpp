@@ -1,8 +1,10 @@
 #include "platform/forms/Form.h"
 
 #include "platform/forms/App.h"
+#include "platform/forms/ModalSession.h"
 #include "platform/forms/MousePointer.h"
 #include "platform/forms/Twips.h"
+#include "platform/forms/WindowManagerHints.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -171,14 +173,31 @@ void Form::Show(int modal) {
         return;
     }
     QPointer<Form> self(this);
+    // A dialog while it is modal, so that it belongs to the window the user
+    // was in.
+    modal_ = true;
+    updateFlags();
     setWindowModality(Qt::ApplicationModal);
-    show();
     QEventLoop loop;
     connect(this, &Form::hidden, &loop, &QEventLoop::quit);
     connect(this, &Form::unloaded, &loop, &QEventLoop::quit);
-    loop.exec();
-    if (self)
+    {
+        const ModalSession session(*this, [this] { escape(); });
+        show();
+        loop.exec();
+    }
+    if (self) {
         self->setWindowModality(Qt::NonModal);
+        self->modal_ = false;
+        self->updateFlags();
+    }
+}
+
+void Form::escape() {
+    if (KeyPreview && previewKey(27) == 0)
+        return;
+    if (cancelButton_ && cancelButton_->isEnabled())
+        cancelButton_->click();
 }
 
 void Form::Hide() {
@@ -264,6 +283,30 @@ void Form::setDesignClientSize(float width, float height) {
     const double by = framed() ? 2 * designBorderTwips + designCaptionTwips : 0;
     twips_.setSize({width + bx, height + by});
     applyGeometry();
+    if (startUpPosition_ == vbStartUpScreen)
+        centreOnScreen();
+}
+
+void Form::setIcon(const QImage& picture) {
+    setWindowIcon(QIcon(QPixmap::fromImage(picture)));
+}
+
+void Form::setStartUpPosition(int position) {
+    startUpPosition_ = position;
+    if (position == vbStartUpScreen)
+        centreOnScreen();
+}
+
+void Form::centreOnScreen() {
+    const Application& app = App();
+    twips_.moveTopLeft({(app.ScreenWidth() - Width()) / 2, (app.ScreenHeight() - Height()) / 2});
+    applyGeometry();
+}
+
+void Form::setTabOrder(std::initializer_list<QWidget*> order) {
+    tabOrder_.assign(order.begin(), order.end());
+    for (std::size_t i = 0; i + 1 < tabOrder_.size(); ++i)
+        QWidget::setTabOrder(tabOrder_[i], tabOrder_[i + 1]);
 }
 
 // Without a border, or without a system menu, title-bar buttons and caption,
@@ -275,7 +318,7 @@ bool Form::hasTitleBar() const {
 
 void Form::updateFlags() {
     const bool wasVisible = isVisible();
-    Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
+    Qt::WindowFlags f = Qt::CustomizeWindowHint | (modal_ ? Qt::Dialog : Qt::Window);
     if (!hasTitleBar()) {
         f |= Qt::FramelessWindowHint;
     } else if (!controlBox_) {
@@ -286,17 +329,63 @@ void Form::updateFlags() {
             f |= Qt::WindowMinimizeButtonHint;
         if (maxButton_)
             f |= Qt::WindowMaximizeButtonHint;
-        // A window manager told of no title-bar button at all offers every
-        // one; a window without minimise and maximise keeps its close
-        // button then, which does nothing once Close is removed.
-        if (!closeRemoved_ || !(minButton_ || maxButton_))
+        if (!closeRemoved_)
             f |= Qt::WindowCloseButtonHint;
     }
     if (!showInTaskbar_)
         f |= Qt::Tool;
+    // A window with no title bar that stays out of the task bar needs
+    // nothing of the window manager: the display puts it up at once, where
+    // the window says, and it stays above the managed ones.
+    if (!hasTitleBar() && !showInTaskbar_)
+        f |= Qt::X11BypassWindowManagerHint;
     setWindowFlags(f);
+    if (testAttribute(Qt::WA_WState_Created))
+        applyMotifHints();
     if (wasVisible)
         show();
+}
+
+// Qt tells a window manager of no title-bar box at all nothing about the
+// frame, and the manager then draws every box: the boxes and commands go to
+// it as the design has them.
+void Form::applyMotifHints() {
+    if (!hasTitleBar())
+        return;
+    quint32 functions = mwmFuncMove;
+    quint32 decorations = mwmDecorBorder | mwmDecorTitle;
+    if (borderStyle_ == vbSizable) {
+        functions |= mwmFuncResize;
+        decorations |= mwmDecorResizeH;
+    }
+    if (controlBox_) {
+        decorations |= mwmDecorMenu;
+        if (minButton_) {
+            functions |= mwmFuncMinimize;
+            decorations |= mwmDecorMinimize;
+        }
+        if (maxButton_) {
+            functions |= mwmFuncMaximize;
+            decorations |= mwmDecorMaximize;
+        }
+        if (!closeRemoved_)
+            functions |= mwmFuncClose;
+    }
+    setMotifHints(*this, functions, decorations);
+}
+
+// A command of the window manager's that the window has no box for does
+// nothing: it is undone at once. (A modal window is kept restored by its
+// modal session.)
+void Form::refuseState() {
+    const Qt::WindowStates s = windowState();
+    const bool minimiseRefused = (s & Qt::WindowMinimized) && !minButton_;
+    const bool maximiseRefused = (s & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !maxButton_;
+    if (minimiseRefused || maximiseRefused)
+        QTimer::singleShot(0, this, [this] {
+            if (!unloading_)
+                showNormal();
+        });
 }
 
 qint16 Form::previewKey(qint16 keyAscii) {
@@ -316,8 +405,11 @@ bool Form::runUnload() {
 
 void Form::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
+        if (event->spontaneous())
+            refuseState();
         Form_Resize();
+    }
 }
 
 void Form::resizeEvent(QResizeEvent* event) {
@@ -364,9 +456,20 @@ void Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Above every control, also those made after the window itself.
     coverBeyondDesign();
-    if (event->spontaneous() || shownOnce_)
+    if (event->spontaneous())
+        return;
+    // Before the window is mapped: the window manager reads them then.
+    applyMotifHints();
+    if (!isMinimized())
+        startNormal(*this);
+    if (shownOnce_)
         return;
     shownOnce_ = true;
+    for (const QPointer<QWidget>& w : tabOrder_)
+        if (w && w->isEnabled() && w->isVisibleTo(this) && w->focusPolicy() & Qt::TabFocus) {
+            w->setFocus();
+            break;
+        }
     resizedOuter_ = outerPixels();
     Form_Resize();
 }

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
+#include <initializer_list>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +28,9 @@ inline constexpr int vbBSNone = 0;
 inline constexpr int vbFixedSingle = 1;
 inline constexpr int vbSizable = 2;
 inline constexpr int vbFixedDialog = 3;
+
+inline constexpr int vbStartUpManual = 0;
+inline constexpr int vbStartUpScreen = 2;
 
 class Form : public QWidget {
     Q_OBJECT
@@ -69,6 +74,14 @@ public:
     void setCancelButton(QAbstractButton* button) { cancelButton_ = button; }
     // The client area at design; the outer size follows from the border.
     void setDesignClientSize(float width, float height);
+    // The icon in the title bar and the task list; unset, the program's.
+    void setIcon(const QImage& picture);
+    // Where the window starts: where Left and Top say, or centred on the
+    // screen (kept as the design size changes).
+    void setStartUpPosition(int position);
+    // The order Tab moves the focus in; the first that can take the focus
+    // has it when the window is first shown.
+    void setTabOrder(std::initializer_list<QWidget*> order);
 
     // The least outer size that shows the whole title bar with its boxes,
     // and the height of the title bar with the frame above it, in twips.
@@ -88,6 +101,9 @@ public:
     // Runs the key handler for one character as key preview does; returns
     // the character the focused control is to receive (0: none).
     qint16 previewKey(qint16 keyAscii);
+    // Does what Esc does: the key handler sees it, then the cancel button
+    // is clicked.
+    void escape();
 
 signals:
     void unloaded();
@@ -113,6 +129,9 @@ private:
     bool runUnload();
     void applyGeometry();
     void updateFlags();
+    void applyMotifHints();
+    void refuseState();
+    void centreOnScreen();
     QMargins frameMargins() const;
     bool hasTitleBar() const;
     bool framed() const;
@@ -123,6 +142,7 @@ private:
     QRectF twips_;
     QMargins appliedMargins_;
     QPointer<QAbstractButton> cancelButton_;
+    std::vector<QPointer<QWidget>> tabOrder_;
     QWidget beyondDesign_{this};
     QSize resizedOuter_;
     int mousePointer_ = vbDefault;
@@ -132,6 +152,8 @@ private:
     bool controlBox_ = true;
     bool closeRemoved_ = false;
     bool showInTaskbar_ = true;
+    bool modal_ = false;
+    int startUpPosition_ = vbStartUpManual;
     bool unloading_ = false;
     bool applying_ = false;
     bool shownOnce_ = false;

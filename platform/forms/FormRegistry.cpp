@@ -23,6 +23,7 @@ void FormRegistry::load(std::type_index type, std::unique_ptr<Form> form) {
     // Registered before the load handler runs, so that the handler's own
     // references reach this window instead of loading a second one.
     forms_.emplace(type, std::move(form));
+    order_.push_back(&f);
     f.runLoad();
 }
 
@@ -43,6 +44,7 @@ void FormRegistry::unload(Form& form) {
     // takes no input: a key or click still queued for it runs nothing.
     Form* gone = it->second.release();
     forms_.erase(it);
+    std::erase(order_, gone);
     gone->setEnabled(false);
     gone->hide();
     gone->deleteLater();
@@ -52,7 +54,15 @@ void FormRegistry::unload(Form& form) {
 }
 
 void FormRegistry::clear() {
+    order_.clear();
     forms_.clear();
+}
+
+Form* FormRegistry::firstShown(const QWidget* except) const {
+    for (Form* f : order_)
+        if (f != except && f->isVisible() && !f->isMinimized())
+            return f;
+    return nullptr;
 }
 
 } // namespace platform

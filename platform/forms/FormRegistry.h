@@ -9,10 +9,14 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
+
+class QWidget;
 
 namespace platform {
 
 class Form;
+class ModalSession;
 
 class FormRegistry {
 public:
@@ -45,11 +49,20 @@ public:
     QMargins frameEstimate() const { return frameEstimate_; }
     void setFrameEstimate(QMargins m) { frameEstimate_ = m; }
 
+    // The first loaded window still on the screen, other than the one given.
+    Form* firstShown(const QWidget* except) const;
+
+    // The windows shown modal, innermost last.
+    std::vector<ModalSession*>& modalSessions() { return modal_; }
+
 private:
     Form* find(std::type_index type) const;
     void load(std::type_index type, std::unique_ptr<Form> form);
 
     std::unordered_map<std::type_index, std::unique_ptr<Form>> forms_;
+    // The loaded windows in the order they were loaded.
+    std::vector<Form*> order_;
+    std::vector<ModalSession*> modal_;
     std::function<void()> onLastUnloaded_;
     QMargins frameEstimate_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/forms/App.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ModalSession.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/QtDialogs.h"
 
@@ -35,6 +36,7 @@ int showMessageBox(const MsgBoxCall& call) {
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(icon, call.title, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
+    const ModalSession session(box, [&box] { box.button(QMessageBox::Ok)->click(); });
     box.exec();
     return vbOK;
 }
@@ -60,6 +62,7 @@ std::optional<OpenFileChoice> showOpenDialog(const OpenFileCall& call) {
         dialog.setNameFilters(call.filters);
         dialog.selectNameFilter(call.filters.value(call.filterIndex, call.filters.front()));
     }
+    const ModalSession session(dialog, [&dialog] { dialog.reject(); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     // With the details hidden, the selected filter reads as its description.

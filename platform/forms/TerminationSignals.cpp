@@ -1,11 +1,8 @@
 #include "platform/forms/TerminationSignals.h"
 
-#include "platform/forms/Form.h"
+#include "platform/forms/ModalSession.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QSocketNotifier>
-#include <QThread>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,12 +18,6 @@ extern "C" void onTerminationSignal(int number) {
     const auto byte = static_cast<unsigned char>(number);
     [[maybe_unused]] const ssize_t n = ::write(signalPipe, &byte, 1);
     errno = saved;
-}
-
-constexpr int maxRetries = 100;
-
-int loopLevel() {
-    return QThread::currentThread()->loopLevel();
 }
 
 } // namespace
@@ -68,26 +59,24 @@ void TerminationSignals::drain() {
     request();
 }
 
+void TerminationSignals::arm() {
+    armed_ = true;
+    if (held_)
+        request();
+}
+
 void TerminationSignals::request() {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        modalLevel_ = loopLevel();
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else if (auto* window = qobject_cast<Form*>(modal))
-            window->Hide();
-        else
-            modal->hide();
+    if (!armed_) {
+        held_ = true;
+        return;
+    }
+    // The innermost box first; the next look comes once the code that
+    // opened it has had its answer and the loop is back.
+    if (ModalSession* modal = ModalSession::innermost()) {
+        modal->cancel();
         retry_.start();
         return;
     }
-    // A window shown modal without a loop of its own never lets the level
-    // drop: the wait is bounded.
-    if (modalLevel_ > 0 && loopLevel() >= modalLevel_ && ++retries_ < maxRetries) {
-        retry_.start();
-        return;
-    }
-    modalLevel_ = 0;
-    retries_ = 0;
     exit_();
 }
 

@@ -3,8 +3,10 @@
 // SIGINT (Ctrl+C in its terminal) and SIGHUP (its terminal gone). The
 // handler only writes the signal's number into a pipe; the exit command runs
 // from the event loop, wherever the program waits for events, the repeat
-// loop's pump included. A modal window is closed first, and the exit waits
-// until the code that opened it has had its answer.
+// loop's pump included. Open modal windows are closed first, innermost
+// first, each as its own cancel closes it, and the exit waits until the code
+// that opened each has had its answer. Until the program is up (arm()), a
+// signal is held.
 
 #include <QObject>
 #include <QTimer>
@@ -28,6 +30,9 @@ public:
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
+    // The program is up: a held signal, and every later one, ends it.
+    void arm();
+
 private:
     void drain();
     void request();
@@ -37,10 +42,8 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
     std::array<struct sigaction, handled.size()> previous_{};
     QTimer retry_;
-    // The event-loop level a closed modal window ran in; the exit waits
-    // until control is below it.
-    int modalLevel_ = 0;
-    int retries_ = 0;
+    bool armed_ = false;
+    bool held_ = false;
 };
 
 } // namespace platform

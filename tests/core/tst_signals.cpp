@@ -6,20 +6,21 @@
 #include "core/modMain.h"
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/forms/TerminationSignals.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
 
 #include <QFile>
-#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 
 namespace {
 
-enum class When { Stopped, Playing, BoxOpen };
+enum class When { Stopped, Playing, BoxOpen, TwoBoxesOpen };
 
 // The built program has its handlers in place: the kernel lists the signal
 // as caught.
@@ -54,6 +55,8 @@ void tst_signals::endsTheProgram_data() {
         QTest::addRow("%s while stopped", name) << number << When::Stopped;
         QTest::addRow("%s while playing", name) << number << When::Playing;
         QTest::addRow("%s while a box is open", name) << number << When::BoxOpen;
+        QTest::addRow("%s while a box is open over the version box", name)
+            << number << When::TwoBoxesOpen;
     }
 }
 
@@ -62,7 +65,10 @@ void tst_signals::endsTheProgram() {
     QFETCH(When, when);
     TestApp t;
     ScriptedMci mci;
-    const platform::TerminationSignals ending(modInKey::CmdExit);
+    platform::TerminationSignals ending(modInKey::CmdExit);
+    ending.arm();
+    // The desktop's own box, closed by the signal as its OK closes it.
+    t.app().services.msgBox = platform::desktopServices().msgBox;
     frmMain& main = form<frmMain>();
     main.Show();
     modMain::CurrentFile = QStringLiteral("/m/a.mid");
@@ -72,14 +78,25 @@ void tst_signals::endsTheProgram() {
             return;
         if (when == When::Playing)
             std::raise(signal);
+        if (when == When::TwoBoxesOpen)
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    // The inner box opens from inside the version box.
+                    QTimer::singleShot(0, [&] {
+                        std::raise(signal);
+                        platform::MsgBox(QStringLiteral("box"));
+                        quitFlagWhenBoxReturned = modMain::QuitFlag;
+                    });
+                    modInKey::CmdAbout();
+                },
+                Qt::QueuedConnection);
         if (when == When::BoxOpen)
             QMetaObject::invokeMethod(
                 qApp,
                 [&] {
-                    QMessageBox box(QMessageBox::Information, QStringLiteral("YRNE"),
-                                    QStringLiteral("box"));
                     std::raise(signal);
-                    box.exec();
+                    platform::MsgBox(QStringLiteral("box"));
                     quitFlagWhenBoxReturned = modMain::QuitFlag;
                 },
                 Qt::QueuedConnection);
@@ -95,7 +112,7 @@ void tst_signals::endsTheProgram() {
     QVERIFY(!mci.isOpen(QStringLiteral("midifile")));
     QVERIFY(mci.commands.contains(QStringLiteral("close midifile")));
     // The box had its answer before the exit ran beneath it.
-    if (when == When::BoxOpen)
+    if (when == When::BoxOpen || when == When::TwoBoxesOpen)
         QCOMPARE(quitFlagWhenBoxReturned, qint16(0));
 }
 

@@ -330,10 +330,19 @@ void tst_filechoice::storedEntryMode() {
     TestApp t;
     form<frmMain>();
     DirFileState shown;
-    whileDirFileShown(modFrom::OpenDirFileForm, [&](frmDIRFile& f) { shown = stateOf(f); });
+    const QWidget* focus = nullptr;
+    const QWidget* firstBox = nullptr;
+    whileDirFileShown(modFrom::OpenDirFileForm, [&](frmDIRFile& f) {
+        shown = stateOf(f);
+        focus = f.focusWidget();
+        firstBox = &f.txtDIR[full ? 2 : 0];
+    });
     QVERIFY(shown.modal);
     QCOMPARE(shown.full, qint16(full ? -1 : 0));
     QCOMPARE(shown.enabled, (QList<bool>{!full, !full, full}));
+    // The focus starts where the dialog's own tab order does: on the first
+    // box that takes input.
+    QCOMPARE(focus, firstBox);
 }
 
 void tst_filechoice::tickingSwitchesTheBoxes() {

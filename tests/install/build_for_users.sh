@@ -18,7 +18,7 @@ cmake -S "$source" -B "$work/build" -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PAC
 looked=$(grep -E "^$source/[^ ]*\([0-9]+\): +(find_package|pkg_check_modules|find_file|find_library)\(" "$work/trace" |
     sed 's/^[^ ]* *//')
 echo "$looked"
-grep -Eq 'Test|xcb|TimGM6mb|sf2' <<<"$looked" && fail "a build for users looks for what only tests need"
+grep -Eq 'Test|xcb-damage|TimGM6mb|sf2' <<<"$looked" && fail "a build for users looks for what only tests need"
 
 targets=$(cmake --build "$work/build" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p' |
     grep -Ev '^(all|clean|depend|install.*|list_install_components|edit_cache|rebuild_cache|package.*)$|_autogen$|\.[ios]$')

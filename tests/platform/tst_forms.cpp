@@ -68,7 +68,7 @@ private slots:
     void twipsFollowDpi();
     void absurdSizesSaturate();
     void closeRefusedWithoutCloseItem();
-    void dialogWithoutButtonsKeepsAnIdleCloseButton();
+    void dialogWithoutButtonsOffersNone();
     void windowStateRaisesResize();
     void programEndsWhenLastWindowUnloaded();
     void titleBar_data();
@@ -76,6 +76,7 @@ private slots:
     void escClicksTheCancelButton();
     void sizeableBorderFollowsTheUser();
     void fittingIntoTheFrameIsNoResize();
+    void startsCentredOnTheScreen();
 
 private:
     Counts counts;
@@ -260,9 +261,9 @@ void tst_forms::closeRefusedWithoutCloseItem() {
     QCOMPARE(counts.unloads, 1);
 }
 
-void tst_forms::dialogWithoutButtonsKeepsAnIdleCloseButton() {
-    // A window manager offers every title-bar button to a window that asks
-    // for none; the close button left there does nothing.
+void tst_forms::dialogWithoutButtonsOffersNone() {
+    // The title bar's boxes reach the window manager as the design has them
+    // (hints of its own); a close request it sends anyway does nothing.
     TestApp t;
     frmProbe& f = form<frmProbe>();
     f.setMinButton(false);
@@ -271,8 +272,8 @@ void tst_forms::dialogWithoutButtonsKeepsAnIdleCloseButton() {
                          platform::MF_BYCOMMAND);
     f.Show();
     QVERIFY(!f.hasCloseItem());
-    QVERIFY(f.windowFlags() & Qt::WindowCloseButtonHint);
-    QVERIFY(!(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(!(f.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                                 Qt::WindowMaximizeButtonHint)));
     QCloseEvent request;
     QCoreApplication::sendEvent(&f, &request);
     QVERIFY(isLoaded<frmProbe>() && f.isVisible());
@@ -394,6 +395,21 @@ void tst_forms::fittingIntoTheFrameIsNoResize() {
     QCOMPARE(f.frameGeometry().width(), 200);
     QVERIFY(f.width() < before);
     QCOMPARE(counts.resizes, 1);
+}
+
+// Centred on the screen as the window is designed, also when its design
+// size is set after the position; a window placed by hand stays put.
+void tst_forms::startsCentredOnTheScreen() {
+    TestApp t(96, QSize(1024, 768));
+    frmProbe& f = form<frmProbe>();
+    f.setStartUpPosition(platform::vbStartUpScreen);
+    f.setDesignClientSize(3000, 1500);
+    QCOMPARE(f.Left(), (1024 * 15 - f.Width()) / 2);
+    QCOMPARE(f.Top(), (768 * 15 - f.Height()) / 2);
+    f.setStartUpPosition(platform::vbStartUpManual);
+    f.setLeft(0);
+    f.setDesignClientSize(1500, 1500);
+    QCOMPARE(f.Left(), 0.f);
 }
 
 QTEST_MAIN(tst_forms)

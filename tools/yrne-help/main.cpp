@@ -4,16 +4,20 @@
 
 #include "HelpServer.h"
 #include "HelpWindow.h"
+#include "pictures/icon32.h"
 #include "platform/help/HelpChannel.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QIcon>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yrne-help"));
+    // The task list shows the program's icon for its help too.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pictures::icon32())));
     QCommandLineParser args;
     args.addOption({QStringLiteral("topics"), QStringLiteral("Show the contents (the default).")});
     args.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The help file."));
