@@ -23,6 +23,9 @@ fail() {
     exit 1
 }
 
+# The open dialog's title is Qt's word for "Open" in the locale's language.
+openTitle='(開く|Open)'
+
 # NAME [PID]: the id of the visible window with exactly that title (of that
 # process), waited for.
 window() {

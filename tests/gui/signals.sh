@@ -55,10 +55,10 @@ enter() {
         ;;
     message) press "$main" l && shown 'Sorry <\(_ _\)>' >/dev/null ;;
     dir-file) press "$main" d && shown 'ﾌｧｲﾙ名を入力してください' >/dev/null ;;
-    open) press "$main" o && shown '開く' >/dev/null && sleep 0.5 ;;
+    open) press "$main" o && shown "$openTitle" >/dev/null && sleep 0.5 ;;
     open-closed)
         press "$main" o
-        box=$(shown '開く')
+        box=$(shown "$openTitle")
         sleep 1.5
         press "$box" Escape
         sleep "0.$((3 + RANDOM % 7))"

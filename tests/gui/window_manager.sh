@@ -137,7 +137,7 @@ timeout 2 bash -c "while xprop -id $path _NET_WM_STATE | grep -q MAXIMIZED; do s
 # window from the task bar closes the strip, and the dialog passes to the
 # main window.
 press "$strip" o
-open=$(window 開く "$pid") || fail "the strip's O opened no open dialog"
+open=$(window "$openTitle" "$pid") || fail "the strip's O opened no open dialog"
 sleep 0.5
 ownedBy "$open" "$strip" "the open dialog"
 xdotool windowactivate "$main"
@@ -146,7 +146,7 @@ waitGone 'Ico Menu' || fail "the strip stayed after the restore"
 sleep 0.3
 ownedBy "$open" "$main" "the open dialog, once the strip is gone,"
 press "$open" Escape
-waitGone 開く || fail "Esc did not close the open dialog"
+waitGone "$openTitle" || fail "Esc did not close the open dialog"
 press "$main" e
 setup=$(window 'YRNEの設定' "$pid") || fail "E did not open the setup dialog after the restore"
 sleep 0.3
