@@ -1,9 +1,11 @@
 // Any bytes as a media file. The first byte picks the loader: even for the
-// MIDI reader, odd for the Wave decoder (read to its end, then rewound).
+// MIDI reader, odd for the Wave decoder (read over its end, then rewound).
 #include "platform/mci/midi/MidiFile.h"
 #include "platform/mci/wave/WaveDecoder.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -29,18 +31,15 @@ void loadWave(std::span<const std::uint8_t> bytes) {
     auto decoder = platform::mci::WaveDecoder::open(std::move(fd), error);
     if (!decoder)
         return;
-    std::vector<float> block(2 * 4096);
-    // Enough to cover what a small input can hold, bounded for absurd headers.
-    std::uint64_t total = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        std::uint64_t got = 0;
-        for (std::size_t n = 1; n && got < 1'000'000; got += n)
-            n = decoder->read(block.data(), 4096);
-        if (pass == 1 && got != total)
-            std::abort(); // a rewound file gives the same length again
-        total = got;
-        decoder->seek(0);
-    }
+    // Two rounds and a little, bounded for absurd headers; from the start
+    // again, the stream is the same, sample for sample.
+    const auto frames = std::size_t(std::min<std::uint64_t>(2 * decoder->frames() + 100, 200'000));
+    std::vector<float> first(2 * frames), again(2 * frames);
+    decoder->read(first.data(), frames);
+    decoder->seek(0);
+    decoder->read(again.data(), frames);
+    if (std::memcmp(first.data(), again.data(), first.size() * sizeof(float)) != 0)
+        std::abort();
 }
 
 } // namespace

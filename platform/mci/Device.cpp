@@ -57,7 +57,7 @@ std::uint64_t Device::position() const {
 }
 
 void Device::apply(Op op, std::uint64_t frame) {
-    standing_.apply(op, frame, length_);
+    standing_.apply(op, frame, roundLength_);
     ++appliedCount_; // published with the standing it leads to
 }
 
@@ -76,7 +76,7 @@ bool Device::render(float* out, std::size_t frames) {
     bool ended = false;
     if (wasPlaying) {
         standing_.position += frames;
-        if (standing_.position >= length_) {
+        if (standing_.position >= roundLength_) {
             standing_.mode = Mode::Stopped;
             ended = true;
         }
@@ -87,7 +87,7 @@ bool Device::render(float* out, std::size_t frames) {
 
 void Device::publish() {
     shownMode_.store(standing_.mode, std::memory_order_relaxed);
-    shownPosition_.store(standing_.position, std::memory_order_relaxed);
+    shownPosition_.store(std::min(standing_.position, length_), std::memory_order_relaxed);
     // Last: whoever sees the count sees at least the standing that goes with it.
     applied_.store(appliedCount_, std::memory_order_release);
 }

@@ -44,15 +44,20 @@ public:
     // Prepares the sound once for the commands applied since the last call.
     void settle();
     bool playing() const { return standing_.mode == Mode::Playing; }
-    std::uint64_t remaining() const { return length_ - standing_.position; }
+    std::uint64_t remaining() const { return roundLength_ - standing_.position; }
     // Adds frames of interleaved stereo into out; a playing device is never
     // asked for more than remaining(). True when it has just reached its end.
     bool render(float* out, std::size_t frames);
 
 protected:
-    explicit Device(std::uint64_t length) : length_(length) {}
+    explicit Device(std::uint64_t length) : length_(length), roundLength_(length) {}
     // Audio thread: where the sound stands.
     std::uint64_t renderPosition() const { return standing_.position; }
+    // Audio thread: where the round being played ends. A sound whose rounds
+    // differ by a frame, as a converted one does, sets it in moveTo(); the
+    // length told stays the first round's.
+    std::uint64_t roundLength() const { return roundLength_; }
+    void setRoundLength(std::uint64_t frames) { roundLength_ = frames; }
     // Prepares for playing on from frame.
     virtual void moveTo(std::uint64_t frame) = 0;
     // Playback halts: sounding notes are released.
@@ -64,6 +69,7 @@ private:
     void publish();
 
     const std::uint64_t length_;
+    std::uint64_t roundLength_;      // audio thread
     Standing standing_;              // audio thread
     std::uint64_t appliedCount_ = 0; // audio thread
 

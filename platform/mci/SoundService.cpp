@@ -6,6 +6,8 @@
 #include "platform/mci/wave/WaveDevice.h"
 
 #include <cstdio>
+#include <new>
+#include <system_error>
 
 namespace platform::mci {
 namespace {
@@ -23,7 +25,8 @@ const char* reason(quint32 code) {
     case MCIERR_INVALID_FILE:
         return "not a playable file, or shorter than 10 ms";
     case MCIERR_OUT_OF_MEMORY:
-        return "more events than can be played (at most 4000000), or 16 files open already";
+        return "more events than can be played (at most 4000000), 16 files open already, or "
+               "not enough memory or threads";
     case MCIERR_SEQ_PORT_INUSE:
         return "another MIDI file is open";
     case MCIERR_CANNOT_LOAD_DRIVER:
@@ -107,14 +110,20 @@ quint32 SoundService::open(const Command& c) {
     if (devices_.size() == MAX_DEVICES)
         return MCIERR_OUT_OF_MEMORY;
     std::unique_ptr<Device> device;
-    const quint32 code =
-        c.type == DeviceType::Sequencer ? openSequencer(c.path, device) : openWave(c.path, device);
-    if (code)
-        return code;
+    try {
+        const quint32 code = c.type == DeviceType::Sequencer ? openSequencer(c.path, device)
+                                                             : openWave(c.path, device);
+        if (code)
+            return code;
+        if (!output_)
+            output_ = factory_(mixer_);
+    } catch (const std::bad_alloc&) {
+        return MCIERR_OUT_OF_MEMORY;
+    } catch (const std::system_error&) { // no thread could be had
+        return MCIERR_OUT_OF_MEMORY;
+    }
     if (c.type == DeviceType::Sequencer)
         sequencerAlias_ = c.alias;
-    if (!output_)
-        output_ = factory_(mixer_);
     mixer_.add(device.get());
     devices_.emplace(c.alias, Open{std::move(device), c.path});
     return 0;

@@ -1,7 +1,9 @@
 // Sound itself, on the hand-stepped output: the end of a MIDI file, seamless
 // rounds, RMID files, the Wave formats people have, streaming of long files.
 #include "Rig.h"
+#include "platform/mci/file/MediaFile.h"
 #include "platform/mci/output/Lookahead.h"
+#include "platform/mci/wave/WaveDevice.h"
 
 #include <QFile>
 
@@ -18,6 +20,8 @@ private slots:
     void midiStopsAtEndOfTrackWhileTailsRing();
     void tenSeamlessRounds_data();
     void tenSeamlessRounds();
+    void waveRoundsAtEveryRate_data();
+    void waveRoundsAtEveryRate();
     void heavySoundIsRenderedAPeriodAtATime_data();
     void heavySoundIsRenderedAPeriodAtATime();
     void devicesComeAndGoWhileAnOutputRenders();
@@ -86,6 +90,87 @@ void TestPlayback::tenSeamlessRounds() {
             QVERIFY(std::equal(sound.begin(), sound.begin() + 2 * long(round),
                                sound.begin() + 2 * long(r * round)));
     rig.send("close " + alias);
+}
+
+void TestPlayback::waveRoundsAtEveryRate_data() {
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("subtype");
+    const std::pair<const char*, int> subtypes[] = {
+        {"16-bit", SF_FORMAT_PCM_16}, {"24-bit", SF_FORMAT_PCM_24}, {"float", SF_FORMAT_FLOAT}};
+    for (int rate : {8000, 11025, 22050, 32000, 44100, 88200, 96000})
+        for (int channels : {1, 2})
+            for (const auto& [name, subtype] : subtypes)
+                QTest::addRow("%d Hz %s %s", rate, channels == 1 ? "mono" : "stereo", name)
+                    << rate << channels << subtype;
+}
+
+void TestPlayback::waveRoundsAtEveryRate() {
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, subtype);
+    // A quarter second and a frame: at most rates a round is not a whole
+    // number of output frames. The tone repeats with the file, 128 cycles
+    // on the left, 160 on the right, so that the loop is one steady tone.
+    const std::uint64_t n = std::uint64_t(rate) / 4 + 1;
+    const double cycles = 128;
+    const QString file =
+        rig.path(QString("rate-%1-%2-%3.wav").arg(rate).arg(channels).arg(subtype));
+    QVERIFY(fixtures::writeSine(file, SF_FORMAT_WAV | subtype, channels, rate, double(n) / rate,
+                                cycles * rate / double(n)));
+    QCOMPARE(rig.openWave(file), 0u);
+    // Ten rounds, the last not restarted: it ends at the tenth round's end.
+    auto sound = rig.loop("wavefile", 9);
+    rig.pullWhilePlaying("wavefile", sound);
+    for (std::size_t ahead = rig.out->periodsAhead(); ahead > 0; --ahead) {
+        const auto part = rig.out->pull();
+        sound.insert(sound.end(), part.begin(), part.end());
+    }
+    auto endOfRound = [&](std::uint64_t k) {
+        return std::size_t((2 * k * n * 48000 + std::uint64_t(rate)) / (2 * std::uint64_t(rate)));
+    };
+    const std::size_t end = endOfRound(10);
+    QVERIFY(sound.size() / 2 > end);
+    QVERIFY(std::abs(sound[2 * (end - 1)]) > 0.4f);
+    QCOMPARE(rms(sound, end, sound.size() / 2 - end), 0.0);
+    QVERIFY(longestSilence(sound, 0) <= 1);
+    // Past the converter's first frames, the tone as if the file were one
+    // long recording: no frame lost or added at any seam, and no step
+    // larger than the tone's own.
+    const double perFrame = 2 * M_PI * cycles * rate / double(n) / 48000;
+    const double steepest = 0.5 * perFrame * (channels == 1 ? 1 : 1.25);
+    double worstError = 0, worstStep = 0;
+    for (std::size_t f = 2000; f < end; ++f)
+        for (std::size_t c = 0; c < 2; ++c) {
+            const double factor = channels == 1 || c == 0 ? 1 : 1.25;
+            const double ideal = 0.5 * std::cos(perFrame * factor * double(f));
+            worstError = std::max(worstError, std::abs(sound[2 * f + c] - ideal));
+            worstStep =
+                std::max(worstStep, double(std::abs(sound[2 * f + c] - sound[2 * f - 2 + c])));
+        }
+    QVERIFY2(worstError < 2e-3, qPrintable(QString::number(worstError)));
+    QVERIFY2(worstStep < 1.02 * steepest,
+             qPrintable(QString("%1 of %2").arg(worstStep).arg(steepest)));
+    rig.send("close wavefile");
+
+    // Every round ends where it should, to the frame, on a mixer restarted
+    // at once as the engine does.
+    quint32 error = 0;
+    mci::WaveDevice device(mci::WaveDecoder::open(mci::openMediaFile(file).fd, error));
+    mci::Mixer mixer({});
+    mixer.add(&device);
+    mixer.send(device, mci::Op::PlayFrom, 0);
+    std::vector<float> block(2 * PERIOD);
+    std::uint64_t rendered = 0;
+    for (std::uint64_t k = 1; k <= 10;) {
+        const auto b = mixer.render(block.data(), PERIOD);
+        rendered += b.frames;
+        if (b.ended) {
+            QCOMPARE(rendered, std::uint64_t(endOfRound(k++)));
+            mixer.send(device, mci::Op::PlayFrom, 0);
+        }
+    }
+    mixer.remove(&device);
 }
 
 namespace {
@@ -299,7 +384,7 @@ void TestPlayback::waveVariants() {
     SNDFILE* f = sf_open(QFile::encodeName(file).constData(), SFM_READ, &info);
     QVERIFY(f);
     sf_close(f);
-    const auto ms = (info.frames * 48000 + rate - 1) / rate / 48;
+    const auto ms = (2 * info.frames * 48000 + rate) / (2 * rate) / 48;
     QCOMPARE(rig.status("wavefile", "length"), QString::number(ms));
     rig.send("play wavefile from 0");
     const auto sound = rig.render(std::size_t(ms) * 48 + 48);

@@ -3,17 +3,18 @@
 #include "platform/mci/mciErrors.h"
 #include "platform/mci/output/Mixer.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <sndfile.h>
+#include <soxr.h>
 
 namespace platform::mci {
 namespace {
 
 constexpr std::size_t SOURCE_BLOCK = 1024;
 constexpr int MAX_CHANNELS = 64;
-constexpr int MIN_RATE = 1000;
+constexpr int MIN_RATE = 1;
 constexpr int MAX_RATE = 768000;
 constexpr sf_count_t MAX_FRAMES = sf_count_t(1) << 40;
 
@@ -57,12 +58,31 @@ bool isWave(int format) {
 
 } // namespace
 
+RoundEnds::RoundEnds(std::uint64_t frames, int rate)
+    : step_(2 * frames * std::uint64_t(SAMPLE_RATE)), divisor_(2 * std::uint64_t(rate)) {
+    restart();
+}
+
+void RoundEnds::restart() {
+    rest_ = divisor_ / 2; // rounds half up
+}
+
+std::uint64_t RoundEnds::next() {
+    const std::uint64_t sum = rest_ + step_;
+    rest_ = sum % divisor_;
+    return std::max<std::uint64_t>(sum / divisor_, 1);
+}
+
+std::uint64_t RoundEnds::first() const {
+    return std::max<std::uint64_t>((divisor_ / 2 + step_) / divisor_, 1);
+}
+
 struct WaveDecoder::Codec {
     SNDFILE* file = nullptr;
-    SDL_AudioStream* stream = nullptr;
+    soxr_t converter = nullptr; // none at the output rate
     ~Codec() {
-        if (stream)
-            SDL_FreeAudioStream(stream);
+        if (converter)
+            soxr_delete(converter);
         if (file)
             sf_close(file);
     }
@@ -86,11 +106,20 @@ std::unique_ptr<WaveDecoder> WaveDecoder::open(UniqueFd fd, quint32& error) {
     sf_command(d->codec_->file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
     d->channels_ = info.channels;
     d->rate_ = info.samplerate;
-    d->frames_ = (std::uint64_t(info.frames) * SAMPLE_RATE + std::uint64_t(d->rate_) - 1) /
-                 std::uint64_t(d->rate_);
-    d->codec_->stream = SDL_NewAudioStream(AUDIO_F32SYS, 2, d->rate_, AUDIO_F32SYS, 2, SAMPLE_RATE);
-    if (!d->codec_->stream)
-        return nullptr;
+    d->sourceFrames_ = std::uint64_t(info.frames);
+    if (d->rate_ != SAMPLE_RATE) {
+        // One thread: the decoder thread is the converter's.
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+        soxr_error_t failed = nullptr;
+        d->codec_->converter =
+            soxr_create(d->rate_, SAMPLE_RATE, 2, &failed, &io, &quality, &runtime);
+        if (failed || !d->codec_->converter) {
+            error = MCIERR_OUT_OF_MEMORY;
+            return nullptr;
+        }
+    }
     mixDownGains(d->channels_, d->left_, d->right_);
     d->source_.resize(SOURCE_BLOCK * std::size_t(d->channels_));
     d->stereo_.resize(SOURCE_BLOCK * 2);
@@ -98,17 +127,17 @@ std::unique_ptr<WaveDecoder> WaveDecoder::open(UniqueFd fd, quint32& error) {
     return d;
 }
 
-bool WaveDecoder::refill() {
-    if (drained_)
-        return false;
-    const sf_count_t got = sf_readf_float(codec_->file, source_.data(), sf_count_t(SOURCE_BLOCK));
-    if (got <= 0) {
-        SDL_AudioStreamFlush(codec_->stream);
-        drained_ = true;
-        return true;
+void WaveDecoder::refill() {
+    if (sourceAt_ >= sourceFrames_) {
+        sf_seek(codec_->file, 0, SEEK_SET);
+        sourceAt_ = 0;
     }
-    const auto n = std::size_t(got);
+    const auto n = std::size_t(std::min<std::uint64_t>(SOURCE_BLOCK, sourceFrames_ - sourceAt_));
+    const sf_count_t got = sf_readf_float(codec_->file, source_.data(), sf_count_t(n));
     const auto ch = std::size_t(channels_);
+    // What a damaged file does not hold is silence, so that the rounds keep their length.
+    const auto have = std::size_t(std::max<sf_count_t>(got, 0));
+    std::fill(source_.begin() + long(have * ch), source_.begin() + long(n * ch), 0.0f);
     for (std::size_t f = 0; f < n; ++f) {
         float l = 0, r = 0;
         for (std::size_t c = 0; c < ch; ++c) {
@@ -119,36 +148,49 @@ bool WaveDecoder::refill() {
         stereo_[2 * f] = l;
         stereo_[2 * f + 1] = r;
     }
-    return SDL_AudioStreamPut(codec_->stream, stereo_.data(), int(n * 2 * sizeof(float))) == 0;
+    sourceAt_ += n;
+    pendingAt_ = 0;
+    pending_ = n;
 }
 
-std::size_t WaveDecoder::read(float* out, std::size_t frames) {
-    constexpr int FRAME_BYTES = 2 * sizeof(float);
-    frames = std::size_t(std::min<std::uint64_t>(frames, frames_ - produced_));
-    std::size_t done = 0;
-    while (done < frames) {
-        const int want = int((frames - done) * FRAME_BYTES);
-        const int got = SDL_AudioStreamGet(codec_->stream, out + 2 * done, want);
-        if (got > 0) {
-            done += std::size_t(got / FRAME_BYTES);
-            continue;
+void WaveDecoder::read(float* out, std::size_t frames) {
+    while (frames > 0) {
+        if (pending_ == 0)
+            refill();
+        const float* in = stereo_.data() + 2 * pendingAt_;
+        std::size_t used = 0, made = 0;
+        if (!codec_->converter) {
+            used = made = std::min(frames, pending_);
+            std::copy_n(in, 2 * made, out);
+        } else if (soxr_process(codec_->converter, in, pending_, &used, out, frames, &made)) {
+            std::fill_n(out, 2 * frames, 0.0f);
+            return;
         }
-        if (!refill()) {
-            // The converter may give a few frames fewer than the nominal length.
-            std::fill(out + 2 * done, out + 2 * frames, 0.0f);
-            done = frames;
-        }
+        pendingAt_ += used;
+        pending_ -= used;
+        out += 2 * made;
+        frames -= made;
     }
-    produced_ += done;
-    return done;
 }
 
 void WaveDecoder::seek(std::uint64_t frame) {
-    frame = std::min(frame, frames_);
-    sf_seek(codec_->file, sf_count_t(frame * std::uint64_t(rate_) / SAMPLE_RATE), SEEK_SET);
-    SDL_AudioStreamClear(codec_->stream);
-    produced_ = frame;
-    drained_ = false;
+    // Starts where a file frame and an output frame fall together, at or
+    // before the frame asked for, and drops what comes before it.
+    const auto common = std::uint64_t(std::gcd(rate_, SAMPLE_RATE));
+    const std::uint64_t inStep = std::uint64_t(rate_) / common;
+    const std::uint64_t outStep = std::uint64_t(SAMPLE_RATE) / common;
+    const std::uint64_t steps = frame * std::uint64_t(rate_) / SAMPLE_RATE / inStep;
+    sourceAt_ = std::min(steps * inStep, sourceFrames_);
+    sf_seek(codec_->file, sf_count_t(sourceAt_), SEEK_SET);
+    pending_ = 0;
+    if (codec_->converter)
+        soxr_clear(codec_->converter);
+    std::vector<float> dropped(2 * SOURCE_BLOCK);
+    for (std::uint64_t left = frame - std::min(frame, steps * outStep); left > 0;) {
+        const auto n = std::size_t(std::min<std::uint64_t>(left, SOURCE_BLOCK));
+        read(dropped.data(), n);
+        left -= n;
+    }
 }
 
 } // namespace platform::mci

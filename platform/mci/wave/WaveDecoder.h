@@ -1,6 +1,9 @@
 #pragma once
 // A Wave file decoded with libsndfile into stereo at the output rate: more
-// channels are mixed down, other rates converted. Reads on demand.
+// channels are mixed down, other rates converted by libsoxr. The file is
+// read as if it repeated without end, and converted as one stream across
+// its end, so that a loop sounds as the same material played through once.
+// Reads on demand.
 
 #include "platform/runtime/UniqueFd.h"
 
@@ -11,6 +14,26 @@
 
 namespace platform::mci {
 
+// Where the rounds of a file of `frames` frames at `rate`, repeated as one
+// stream, end at the output rate: round k at frame round(k * frames * 48000 /
+// rate), so that round lengths differ by a frame at most. A round shorter
+// than a frame is given one.
+class RoundEnds {
+public:
+    RoundEnds(std::uint64_t frames, int rate);
+    // Back to the first round.
+    void restart();
+    // The length of the next round.
+    std::uint64_t next();
+    // The first round's length.
+    std::uint64_t first() const;
+
+private:
+    std::uint64_t step_;    // 2 * frames * 48000
+    std::uint64_t divisor_; // 2 * rate
+    std::uint64_t rest_;    // of the numerator so far, below divisor_
+};
+
 class WaveDecoder {
 public:
     // Nothing, and error set, when fd does not hold a playable Wave file.
@@ -19,28 +42,31 @@ public:
     WaveDecoder(const WaveDecoder&) = delete;
     WaveDecoder& operator=(const WaveDecoder&) = delete;
 
-    // The length at the output rate; read() gives exactly this many frames.
-    std::uint64_t frames() const { return frames_; }
-    // Decodes the next frames (interleaved stereo); fewer only at the end.
-    std::size_t read(float* out, std::size_t frames);
-    // Moves to about that output frame; at 0 exactly back to the start, so
-    // that what follows is what came first.
+    // The first round's length at the output rate.
+    std::uint64_t frames() const { return rounds().first(); }
+    RoundEnds rounds() const { return RoundEnds(sourceFrames_, rate_); }
+    // The next frames of the endless stream (interleaved stereo).
+    void read(float* out, std::size_t frames);
+    // Begins the stream afresh at that output frame of the first round: the
+    // converter forgets what came before. Every start lies on the grid of
+    // the stream from frame 0.
     void seek(std::uint64_t frame);
 
 private:
     WaveDecoder();
-    bool refill();
+    // The next block of the file, mixed down; at its end, its start again.
+    void refill();
 
-    struct Codec; // the libsndfile reader and the SDL rate converter
+    struct Codec; // the libsndfile reader and the libsoxr converter
     UniqueFd fd_;
     std::unique_ptr<Codec> codec_;
     int channels_ = 0;
     int rate_ = 0;
-    std::uint64_t frames_ = 0;
-    std::uint64_t produced_ = 0;
-    bool drained_ = false;            // the file's last frame is in the stream
+    std::uint64_t sourceFrames_ = 0;
+    std::uint64_t sourceAt_ = 0;      // the file frame refill() reads next
     std::vector<float> left_, right_; // mix-down gains per channel
     std::vector<float> source_, stereo_;
+    std::size_t pendingAt_ = 0, pending_ = 0; // frames of stereo_ not yet converted
 };
 
 } // namespace platform::mci

@@ -14,37 +14,39 @@ constexpr std::size_t DECODE_BLOCK = 1024;
 } // namespace
 
 WaveDevice::WaveDevice(std::unique_ptr<WaveDecoder> decoder)
-    : Device(decoder->frames()), decoder_(std::move(decoder)) {
-    headFrames_ = std::min(HEAD_FRAMES, length());
-    head_.resize(2 * std::size_t(headFrames_));
-    decoder_->read(head_.data(), std::size_t(headFrames_));
-    if (headFrames_ < length()) {
-        ringFrames_ = RING_FRAMES;
-        ring_.resize(2 * ringFrames_);
-        startFrame_ = headFrames_;
-        thread_ = std::thread([this] { decodeLoop(); });
-    }
+    : Device(decoder->frames()), decoder_(std::move(decoder)), rounds_(decoder_->rounds()) {
+    head_.resize(2 * std::size_t(HEAD_FRAMES));
+    decoder_->read(head_.data(), std::size_t(HEAD_FRAMES));
+    ringFrames_ = RING_FRAMES;
+    ring_.resize(2 * ringFrames_);
+    startFrame_ = HEAD_FRAMES;
+    thread_ = std::thread([this] { decodeLoop(); });
 }
 
 WaveDevice::~WaveDevice() {
-    if (!thread_.joinable())
-        return;
     quit_ = true;
     wake_.release();
     thread_.join();
 }
 
 void WaveDevice::moveTo(std::uint64_t frame) {
-    if (!thread_.joinable())
+    const bool carryOn = frame == 0 && atSeam_;
+    atSeam_ = false;
+    if (carryOn) {
+        setRoundLength(rounds_.next());
         return;
-    startFrame_.store(std::max(frame, headFrames_), std::memory_order_relaxed);
+    }
+    rounds_.restart();
+    setRoundLength(rounds_.next());
+    stream_ = frame;
+    startFrame_.store(std::max(frame, HEAD_FRAMES), std::memory_order_relaxed);
     wantGen_.store(wantGen_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     debt_ = 0;
     wake_.release();
 }
 
 void WaveDevice::placeDecoder(std::uint64_t frame) {
-    if (frame != headFrames_) {
+    if (frame != HEAD_FRAMES) {
         decoder_->seek(frame);
         return;
     }
@@ -62,36 +64,39 @@ void WaveDevice::placeDecoder(std::uint64_t frame) {
 void WaveDevice::decodeLoop() {
     std::vector<float> block(2 * DECODE_BLOCK);
     std::uint64_t gen = 0;
-    bool ended = false;
+    std::size_t start = 0; // ring index where gen begins
     for (;;) {
         if (quit_)
             return;
         if (const std::uint64_t want = wantGen_.load(std::memory_order_acquire); want != gen) {
             gen = want;
             placeDecoder(startFrame_.load(std::memory_order_relaxed));
-            genStart_.store(write_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            start = write_.load(std::memory_order_relaxed);
+            genStart_.store(start, std::memory_order_relaxed);
             haveGen_.store(gen, std::memory_order_release);
-            ended = false;
             continue;
         }
         const std::size_t w = write_.load(std::memory_order_relaxed);
-        auto full = [&] { return ringFrames_ - (w - read_.load()) < DECODE_BLOCK; };
-        if (ended || full()) {
+        // Once a move is made, the audio thread reads nothing of an earlier
+        // stream again: its frames are room.
+        auto full = [&] {
+            return ringFrames_ - (w - std::max(read_.load(), start)) < DECODE_BLOCK;
+        };
+        if (full()) {
             // Said before the last look, so that a read after it wakes us.
             waiting_ = true;
-            if (ended || full())
+            if (full())
                 wake_.acquire();
             waiting_ = false;
             continue;
         }
-        const std::size_t got = decoder_->read(block.data(), DECODE_BLOCK);
-        for (std::size_t f = 0; f < got; ++f) {
+        decoder_->read(block.data(), DECODE_BLOCK);
+        for (std::size_t f = 0; f < DECODE_BLOCK; ++f) {
             const std::size_t at = (w + f) % ringFrames_;
             ring_[2 * at] = block[2 * f];
             ring_[2 * at + 1] = block[2 * f + 1];
         }
-        write_.store(w + got, std::memory_order_release);
-        ended = got < DECODE_BLOCK;
+        write_.store(w + DECODE_BLOCK, std::memory_order_release);
     }
 }
 
@@ -137,20 +142,23 @@ void WaveDevice::takeFromRing(float* out, std::size_t want) {
 }
 
 void WaveDevice::renderSound(float* out, std::size_t frames, bool playing) {
-    if (thread_.joinable())
-        followGeneration();
-    if (!playing)
+    followGeneration();
+    if (!playing) {
+        // Time has passed since the round's end: the stream cannot carry on.
+        atSeam_ = atSeam_ && frames == 0;
         return;
-    const std::uint64_t pos = renderPosition();
+    }
     std::size_t done = 0;
-    if (pos < headFrames_) {
-        done = std::size_t(std::min<std::uint64_t>(frames, headFrames_ - pos));
-        const float* from = head_.data() + 2 * pos;
+    if (stream_ < HEAD_FRAMES) {
+        done = std::size_t(std::min<std::uint64_t>(frames, HEAD_FRAMES - stream_));
+        const float* from = head_.data() + 2 * stream_;
         for (std::size_t i = 0; i < 2 * done; ++i)
             out[i] += from[i];
     }
     if (done < frames)
         takeFromRing(out + 2 * done, frames - done);
+    stream_ += frames;
+    atSeam_ = renderPosition() + frames == roundLength();
 }
 
 } // namespace platform::mci

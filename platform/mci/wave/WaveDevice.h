@@ -1,8 +1,11 @@
 #pragma once
-// The waveaudio device. The first second stays decoded in memory so that a
-// play from the start sounds at once; the rest is streamed by a decoder
-// thread through a single-producer, single-consumer ring, so the audio
-// thread never touches the file, never locks and never waits.
+// The waveaudio device. The first second of the stream stays decoded in
+// memory so that a play from the start sounds at once; the rest is streamed
+// by a decoder thread through a single-producer, single-consumer ring, so
+// the audio thread never touches the file, never locks and never waits.
+// The stream runs on across the file's end: a play from 0 that arrives
+// while the round's last frame is still ahead of the output carries on
+// with it, and only a later one starts the stream afresh.
 
 #include "platform/mci/Device.h"
 #include "platform/mci/wave/WaveDecoder.h"
@@ -17,6 +20,8 @@ namespace platform::mci {
 
 class WaveDevice final : public Device {
 public:
+    // Throws std::system_error when no thread can be had, std::bad_alloc
+    // when no memory.
     explicit WaveDevice(std::unique_ptr<WaveDecoder> decoder);
     ~WaveDevice() override;
 
@@ -33,8 +38,7 @@ private:
     void takeFromRing(float* out, std::size_t want);
 
     std::unique_ptr<WaveDecoder> decoder_;
-    std::vector<float> head_;
-    std::uint64_t headFrames_ = 0;
+    std::vector<float> head_; // the stream's first HEAD_FRAMES
 
     // The ring. Indices count frames from the start and only grow; a move
     // starts a new generation, whose frames begin at genStart_.
@@ -53,6 +57,9 @@ private:
     // Audio thread only.
     std::uint64_t readGen_ = 0; // the generation read_ follows
     std::uint64_t debt_ = 0;    // frames played as silence in an underrun, skipped on arrival
+    std::uint64_t stream_ = 0;  // the frame of the stream played next
+    RoundEnds rounds_;
+    bool atSeam_ = false; // the round has just ended and no frame has passed since
 
     std::thread thread_;
 };
