@@ -3,6 +3,7 @@
 #include "platform/mci/output/Mixer.h"
 
 #include <chrono>
+#include <system_error>
 
 namespace platform::mci {
 
@@ -10,7 +11,11 @@ bool ClockSink::start(Source& source) {
     stop();
     buffer_.resize(OUTPUT_CHANNELS * OUTPUT_PERIOD);
     quit_ = false;
-    thread_ = std::thread([this, &source] { run(source); });
+    try {
+        thread_ = std::thread([this, &source] { run(source); });
+    } catch (const std::system_error&) {
+        return false;
+    }
     return true;
 }
 

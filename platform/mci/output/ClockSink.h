@@ -1,6 +1,7 @@
 #pragma once
 // A silent device that keeps real time: a thread of its own reads one period
-// every period's time and drops the sound.
+// every period's time and drops the sound. It cannot start when no thread
+// can be had.
 
 #include "platform/mci/output/Sink.h"
 

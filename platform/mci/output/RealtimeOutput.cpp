@@ -16,7 +16,8 @@ constexpr std::size_t IDLE_PERIODS = SAMPLE_RATE / 2 / OUTPUT_PERIOD;
 } // namespace
 
 RealtimeOutput::RealtimeOutput(Mixer& mixer, std::unique_ptr<Sink> sink)
-    : mixer_(mixer), lookahead_(mixer), sink_(std::move(sink)) {
+    : mixer_(mixer), lookahead_(mixer), sink_(std::move(sink)),
+      period_(OUTPUT_CHANNELS * OUTPUT_PERIOD) {
     mixer_.setOnCommand([this] { wake_.release(); });
     thread_ = std::thread([this] { run(); });
 }
@@ -57,9 +58,26 @@ void RealtimeOutput::startSink() {
     if (!sink_->start(*this)) {
         std::fprintf(stderr, "yrne: the audio device cannot be opened; playing silently\n");
         sink_ = std::make_unique<ClockSink>();
-        sink_->start(*this);
+        if (!sink_->start(*this)) {
+            std::fprintf(stderr, "yrne: no thread for the silent clock; this one keeps time\n");
+            keepTime();
+            return;
+        }
     }
     running_ = true;
+}
+
+void RealtimeOutput::keepTime() {
+    auto next = Clock::now();
+    while (!quit_ && !quiet_) {
+        read(period_.data(), OUTPUT_PERIOD);
+        next += playTime(OUTPUT_PERIOD);
+        // Commands wake us too; quit ends the wait.
+        while (!quit_ && Clock::now() < next)
+            (void)wake_.try_acquire_until(next);
+    }
+    if (quit_)
+        wake_.release(); // for run(), which ends on it
 }
 
 void RealtimeOutput::read(float* out, std::size_t frames) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <semaphore>
 #include <thread>
+#include <vector>
 
 namespace platform::mci {
 
@@ -31,6 +32,8 @@ public:
 private:
     void run();
     void startSink();
+    // With no thread for a clock, this one keeps time until quiet or quit.
+    void keepTime();
     // The device's thread.
     void read(float* out, std::size_t frames) override;
 
@@ -42,6 +45,7 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<std::uint64_t> lateReads_{0};
     std::counting_semaphore<> wake_{0};
+    std::vector<float> period_; // what keepTime() reads and drops
     std::thread thread_;
 };
 
