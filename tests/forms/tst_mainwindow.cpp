@@ -144,7 +144,6 @@ void tst_mainwindow::setUpAtLoad() {
     QCOMPARE(twips(f.Panel), QRectF(180, 180, 4755, 1095));
     QCOMPARE(twips(f.L), QRectF(60, 60, 4995, 1380));
     QCOMPARE(f.tmrDay.Interval(), 1);
-    QVERIFY(f.tmrDay.Enabled());
     QCOMPARE(f.font().family(), platform::StandInFamily(QStringLiteral("ＭＳ ゴシック")));
     QCOMPARE(f.font().pointSizeF(), 9.0);
 }

@@ -4,11 +4,13 @@
 #include "forms/Forms.h"
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Timer.h"
 #include "platform/win32/Win32.h"
 #include "support/TestApp.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -57,6 +59,7 @@ private slots:
         counts = {};
     }
     void referenceLoadsOnceWithoutShowing();
+    void shortTimerTicksOnEachSecond();
     void unloadThenReferenceLoadsFresh();
     void unloadDuringOwnUnloadIsIgnored();
     void modalShowReturnsOnUnloadOrHide();
@@ -410,6 +413,25 @@ void tst_forms::startsCentredOnTheScreen() {
     f.setLeft(0);
     f.setDesignClientSize(1500, 1500);
     QCOMPARE(f.Left(), 0.f);
+}
+
+void tst_forms::shortTimerTicksOnEachSecond() {
+    platform::Timer timer;
+    QList<qint64> ticks;
+    connect(&timer, &platform::Timer::Tick, [&] { ticks << QDateTime::currentMSecsSinceEpoch(); });
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    timer.setInterval(1);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 3, 4000);
+    // The first at once, then one on each wall-clock second, none between.
+    QVERIFY(ticks[0] - start < 100);
+    for (qsizetype i = 1; i < ticks.size(); ++i) {
+        QVERIFY2(ticks[i] % 1000 < 100, qPrintable(QString::number(ticks[i] % 1000)));
+        QCOMPARE(ticks[i] / 1000, ticks[1] / 1000 + i - 1);
+    }
+    timer.setInterval(0);
+    ticks.clear();
+    QTest::qWait(1100);
+    QVERIFY(ticks.isEmpty());
 }
 
 QTEST_MAIN(tst_forms)
