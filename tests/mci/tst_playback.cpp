@@ -370,6 +370,9 @@ void TestPlayback::waveVariants_data() {
     QTest::newRow("quad extensible") << (wavex | SF_FORMAT_PCM_16) << 4 << 48000;
     QTest::newRow("5.1 extensible") << (wavex | SF_FORMAT_PCM_24) << 6 << 44100;
     QTest::newRow("8 channels") << (wavex | SF_FORMAT_FLOAT) << 8 << 48000;
+    QTest::newRow("16-bit stereo 192 kHz") << (wav | SF_FORMAT_PCM_16) << 2 << 192000;
+    QTest::newRow("16-bit mono 768 kHz") << (wav | SF_FORMAT_PCM_16) << 1 << 768000;
+    QTest::newRow("16-bit mono 1 Hz") << (wav | SF_FORMAT_PCM_16) << 1 << 1;
 }
 
 void TestPlayback::waveVariants() {
