@@ -87,6 +87,7 @@ class TestShortage : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup() { rig.closeAll(); }
     void waveWithoutRoomForItsThread();
     void silentClockWithoutAThread();
 
