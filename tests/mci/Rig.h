@@ -98,15 +98,15 @@ struct Rig {
     }
     // The engine's loop on alias: pull one period, query, restart on stopped;
     // until rounds restarts have been made. Sound of the whole run, from the
-    // first period rendered after the first play. Paced twenty times faster
+    // first period rendered after the first play. Paced ten times faster
     // than real time, as an output would pull, so that a decoder thread
-    // keeps ahead as it does in real time.
+    // keeps ahead as it does in real time, on a busy machine too.
     std::vector<float> loop(const QString& alias, int rounds) {
         std::vector<float> all;
         send(QStringLiteral("play %1 from 0").arg(alias));
         skipAhead();
         for (int restarts = 0; restarts < rounds;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             auto part = out->pull();
             all.insert(all.end(), part.begin(), part.end());
             if (status(alias).left(7).toUpper() == QLatin1String("STOPPED")) {
