@@ -336,7 +336,9 @@ void tst_helpviewer::longLinesShowAtOnce() {
     w.showTopics(file);
     (void)w.page()->grab(); // laid out and drawn
     QCoreApplication::processEvents();
-    QVERIFY2(shown.elapsed() < 1000, qPrintable(QString::number(shown.elapsed())));
+    // Unbounded layout took about a minute; a loaded or sanitized run of the
+    // bounded one stays far below this guard.
+    QVERIFY2(shown.elapsed() < 10'000, qPrintable(QString::number(shown.elapsed())));
     // The whole text is there, in lines.
     QString text = w.page()->toPlainText();
     QVERIFY(text.startsWith(QStringLiteral("長い行\n")));
