@@ -1,9 +1,12 @@
 #include "platform/mci/SoundService.h"
 
+#include "platform/mci/WorkAside.h"
 #include "platform/mci/file/MediaFile.h"
 #include "platform/mci/mciSendString.h"
 #include "platform/mci/midi/MidiDevice.h"
 #include "platform/mci/wave/WaveDevice.h"
+
+#include <new>
 
 #include <cstdio>
 
@@ -23,7 +26,8 @@ const char* reason(quint32 code) {
     case MCIERR_INVALID_FILE:
         return "not a playable file, or shorter than 10 ms";
     case MCIERR_OUT_OF_MEMORY:
-        return "more events than can be played (at most 4000000), or 16 files open already";
+        return "more events than can be played (at most 4000000), 16 files open already, or too "
+               "little memory";
     case MCIERR_SEQ_PORT_INUSE:
         return "another MIDI file is open";
     case MCIERR_CANNOT_LOAD_DRIVER:
@@ -123,21 +127,30 @@ quint32 SoundService::open(const Command& c) {
 quint32 SoundService::openSequencer(const QString& path, std::unique_ptr<Device>& device) {
     if (!sequencerAlias_.isEmpty())
         return MCIERR_SEQ_PORT_INUSE;
-    std::vector<std::uint8_t> bytes;
-    if (const quint32 code = readMediaFile(path, MIDI_FILE_CAP, bytes))
-        return code;
-    bool tooManyEvents = false;
-    std::optional<MidiSong> song = parseMidi(bytes, SAMPLE_RATE, &tooManyEvents);
-    if (!song)
-        return tooManyEvents ? MCIERR_OUT_OF_MEMORY : MCIERR_INVALID_FILE;
-    bytes.clear(); // the file is not needed once parsed
-    bytes.shrink_to_fit();
-    if (song->endFrame < SHORTEST)
-        return MCIERR_INVALID_FILE;
-    if (!synth_.synth())
-        return MCIERR_CANNOT_LOAD_DRIVER;
-    device = std::make_unique<MidiDevice>(synth_, std::move(*song));
-    return 0;
+    // A large file takes a while to read; the windows go on being drawn.
+    return runAside([&] { return loadSequencer(path, device); });
+}
+
+quint32 SoundService::loadSequencer(const QString& path, std::unique_ptr<Device>& device) {
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (const quint32 code = readMediaFile(path, MIDI_FILE_CAP, bytes))
+            return code;
+        bool tooManyEvents = false;
+        std::optional<MidiSong> song = parseMidi(bytes, SAMPLE_RATE, &tooManyEvents);
+        if (!song)
+            return tooManyEvents ? MCIERR_OUT_OF_MEMORY : MCIERR_INVALID_FILE;
+        bytes.clear(); // the file is not needed once parsed
+        bytes.shrink_to_fit();
+        if (song->endFrame < SHORTEST)
+            return MCIERR_INVALID_FILE;
+        if (!synth_.synth())
+            return MCIERR_CANNOT_LOAD_DRIVER;
+        device = std::make_unique<MidiDevice>(synth_, std::move(*song));
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return MCIERR_OUT_OF_MEMORY;
+    }
 }
 
 quint32 SoundService::openWave(const QString& path, std::unique_ptr<Device>& device) {

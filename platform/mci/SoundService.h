@@ -31,6 +31,7 @@ public:
 private:
     quint32 open(const Command& c);
     quint32 openSequencer(const QString& path, std::unique_ptr<Device>& device);
+    quint32 loadSequencer(const QString& path, std::unique_ptr<Device>& device);
     quint32 openWave(const QString& path, std::unique_ptr<Device>& device);
     quint32 close(const QString& alias);
     quint32 control(const Command& c, Device& d, QString& reply, quint32 replyLength);
