@@ -28,6 +28,8 @@ const char* reason(quint32 code) {
     case MCIERR_OUT_OF_MEMORY:
         return "more events than can be played (at most 4000000), 16 files open already, or too "
                "little memory";
+    case MCIERR_DEVICE_NOT_READY:
+        return "another file is being opened";
     case MCIERR_SEQ_PORT_INUSE:
         return "another MIDI file is open";
     case MCIERR_CANNOT_LOAD_DRIVER:
@@ -79,6 +81,10 @@ void SoundService::warmUp() {
 
 quint32 SoundService::send(const QString& command, QString& reply, quint32 replyLength, quintptr) {
     wakeup_.attach();
+    // Nothing should run a command while an open waits; should anything try,
+    // it is turned away rather than run inside the open.
+    if (opening_)
+        return MCIERR_DEVICE_NOT_READY;
     const Command c = parseCommand(command);
     if (c.verb && *c.verb != Verb::Open && !c.alias.isEmpty() && !devices_.contains(c.alias))
         return MCIERR_INVALID_DEVICE_NAME;
@@ -128,7 +134,10 @@ quint32 SoundService::openSequencer(const QString& path, std::unique_ptr<Device>
     if (!sequencerAlias_.isEmpty())
         return MCIERR_SEQ_PORT_INUSE;
     // A large file takes a while to read; the windows go on being drawn.
-    return runAside([&] { return loadSequencer(path, device); });
+    opening_ = true;
+    const quint32 code = runAside([&] { return loadSequencer(path, device); });
+    opening_ = false;
+    return code;
 }
 
 quint32 SoundService::loadSequencer(const QString& path, std::unique_ptr<Device>& device) {

@@ -46,6 +46,7 @@ private:
     };
     std::map<QString, Open> devices_;
     QString sequencerAlias_; // the synthesizer serves one sequencer at a time
+    bool opening_ = false;   // an open waits for its file, pumping the event loop
     std::unique_ptr<Output> output_;
 };
 
