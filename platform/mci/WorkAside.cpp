@@ -15,8 +15,9 @@
 namespace platform::mci {
 namespace {
 
-// Under this, a wait is not noticed and the event loop is left alone.
-constexpr std::chrono::milliseconds UNNOTICED{50};
+// Under this a wait goes unnoticed (a stall of 50 ms does not), and the
+// event loop is left alone.
+constexpr std::chrono::milliseconds UNNOTICED{40};
 
 // Holds back socket notifications while the UI thread waits: not every event
 // dispatcher honours ExcludeSocketNotifiers (GLib's does not). A notifier

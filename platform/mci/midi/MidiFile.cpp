@@ -1,8 +1,8 @@
 #include "platform/mci/midi/MidiFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <queue>
 
 namespace platform::mci {
 namespace {
@@ -181,29 +181,27 @@ public:
         if (division & 0x8000) {
             const int fps = -int(std::int8_t(division >> 8));
             const double rate = fps == 29 ? 29.97 : double(fps);
-            smpteTicksPerSecond_ = rate * double(division & 0xff);
+            smpte_ = true;
+            perTick_ = 1.0 / (rate * double(division & 0xff));
         } else {
             ppq_ = division;
+            perTick_ = 0.5 / double(ppq_); // 120 beats a minute until told otherwise
         }
     }
-    bool valid() const { return ppq_ > 0 || smpteTicksPerSecond_ > 0; }
-    double seconds(std::uint64_t tick) const {
-        if (smpteTicksPerSecond_ > 0)
-            return double(tick) / smpteTicksPerSecond_;
-        return base_ + double(us_) / 1e6 / double(ppq_) * double(tick - baseTick_);
-    }
+    bool valid() const { return std::isfinite(perTick_) && perTick_ > 0; }
+    double seconds(std::uint64_t tick) const { return base_ + perTick_ * double(tick - baseTick_); }
     void tempo(std::uint64_t tick, std::uint32_t usPerQuarter) {
-        if (smpteTicksPerSecond_ > 0)
+        if (smpte_)
             return;
         base_ = seconds(tick);
         baseTick_ = tick;
-        us_ = usPerQuarter;
+        perTick_ = double(usPerQuarter) / 1e6 / double(ppq_);
     }
 
 private:
     std::uint32_t ppq_ = 0;
-    double smpteTicksPerSecond_ = 0;
-    std::uint32_t us_ = 500000; // 120 beats a minute until told otherwise
+    bool smpte_ = false;
+    double perTick_ = 0; // seconds
     std::uint64_t baseTick_ = 0;
     double base_ = 0;
 };
@@ -263,25 +261,49 @@ std::optional<MidiSong> playTogether(std::span<const std::span<const std::uint8_
     cursors.reserve(tracks.size());
     for (const auto track : tracks)
         cursors.push_back({TrackReader(track), {}});
-    // Earliest tick first, the earlier track within a tick.
-    const auto later = [&](std::size_t a, std::size_t b) {
-        const std::uint64_t ta = cursors[a].reader.tick(), tb = cursors[b].reader.tick();
-        return ta > tb || (ta == tb && a > b);
+    // A heap of the tracks by their next event's tick, the earlier track
+    // first within a tick; the track at the top is read on and sifted down.
+    struct Due {
+        std::uint64_t tick;
+        std::size_t track;
     };
-    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> due(later);
+    const auto later = [](const Due& a, const Due& b) {
+        return a.tick > b.tick || (a.tick == b.tick && a.track > b.track);
+    };
+    std::vector<Due> due;
+    due.reserve(cursors.size());
     for (std::size_t i = 0; i < cursors.size(); ++i)
         if (cursors[i].reader.next(cursors[i].item))
-            due.push(i);
+            due.push_back({cursors[i].reader.tick(), i});
+    std::make_heap(due.begin(), due.end(), later);
+    const auto siftDown = [&] {
+        const std::size_t n = due.size();
+        std::size_t at = 0;
+        for (;;) {
+            std::size_t child = 2 * at + 1;
+            if (child >= n)
+                break;
+            if (child + 1 < n && later(due[child], due[child + 1]))
+                ++child;
+            if (!later(due[at], due[child]))
+                break;
+            std::swap(due[at], due[child]);
+            at = child;
+        }
+    };
     while (!due.empty()) {
-        const std::size_t i = due.top();
-        due.pop();
-        Cursor& c = cursors[i];
+        Cursor& c = cursors[due.front().track];
         if (c.item.kind == TrackReader::Kind::Tempo)
             clock.tempo(c.reader.tick(), c.item.usPerQuarter);
         else if (!song.add(clock.seconds(c.reader.tick()), c.item))
             return std::nullopt;
-        if (c.reader.next(c.item))
-            due.push(i);
+        if (c.reader.next(c.item)) {
+            due.front().tick = c.reader.tick();
+        } else {
+            due.front() = due.back();
+            due.pop_back();
+        }
+        siftDown();
     }
     return song.finish(clock.seconds(endTick));
 }
