@@ -267,8 +267,9 @@ std::optional<MidiSong> playTogether(std::span<const std::span<const std::uint8_
         std::uint64_t tick;
         std::size_t track;
     };
+    // Without branches: which track comes next is as good as random.
     const auto later = [](const Due& a, const Due& b) {
-        return a.tick > b.tick || (a.tick == b.tick && a.track > b.track);
+        return (a.tick > b.tick) | ((a.tick == b.tick) & (a.track > b.track));
     };
     std::vector<Due> due;
     due.reserve(cursors.size());
@@ -283,8 +284,8 @@ std::optional<MidiSong> playTogether(std::span<const std::span<const std::uint8_
             std::size_t child = 2 * at + 1;
             if (child >= n)
                 break;
-            if (child + 1 < n && later(due[child], due[child + 1]))
-                ++child;
+            if (child + 1 < n)
+                child += std::size_t(later(due[child], due[child + 1]));
             if (!later(due[at], due[child]))
                 break;
             std::swap(due[at], due[child]);
