@@ -52,6 +52,12 @@ int main(int argc, char** argv) {
     ok &= put(loaders, "chord.mid", tagged(0, fixtures::organChord(0.2)));
     ok &= put(loaders, "chord.rmi", tagged(0, fixtures::rmid(fixtures::organChord(0.2))));
     ok &= put(loaders, "ensemble.mid", tagged(0, fixtures::ensemble(1.0)));
+    // Many tracks under many tempo changes: a parse that costs tracks times
+    // tempos runs into the time limit.
+    ok &= put(loaders, "tempostorm.mid", tagged(0, fixtures::tempoStorm(300, 5000)));
+    n = 0;
+    for (const auto& f : fixtures::forgivable())
+        ok &= put(loaders, QString("forgivable%1.mid").arg(n++), tagged(0, f.bytes));
     const int waves[][3] = {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100},
                             {SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 8000},
                             {SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 22050},

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -63,7 +65,7 @@ void idle(int ms) {
     loop.exec();
 }
 
-Usage run(const QString& program, const QStringList& args) {
+Usage run(const QString& program, const QStringList& args, int limitSeconds) {
     std::vector<QByteArray> store{QFile::encodeName(program)};
     for (const QString& a : args)
         store.push_back(a.toUtf8());
@@ -81,19 +83,40 @@ Usage run(const QString& program, const QStringList& args) {
     Usage u;
     int status = 0;
     struct rusage ru {};
-    if (pid < 0 || wait4(pid, &status, 0, &ru) != pid)
+    if (pid < 0)
+        return u;
+    std::thread limit;
+    bool limited = false;
+    if (limitSeconds > 0)
+        limit = std::thread([&] {
+            // Polled, so that a child that ends early is not waited for.
+            for (int t = 0; t < 100 * limitSeconds; ++t) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                siginfo_t info{};
+                if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+                    info.si_pid != 0)
+                    return;
+            }
+            limited = true;
+            kill(pid, SIGTERM);
+        });
+    const bool reaped = wait4(pid, &status, 0, &ru) == pid;
+    if (limit.joinable())
+        limit.join();
+    if (!reaped)
         return u;
     u.wallSeconds = double(wall.nsecsElapsed()) / 1e9;
     u.cpuSeconds = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                    double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     u.peakKiB = ru.ru_maxrss;
     u.wakeups = ru.ru_nvcsw;
-    u.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    u.ok = (WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+           (limited && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     return u;
 }
 
 bool childPlay(int argc, char** argv, int& status) {
-    if (argc != 3 || std::strcmp(argv[1], "--play") != 0)
+    if ((argc != 3 && argc != 4) || std::strcmp(argv[1], "--play") != 0)
         return false;
     QCoreApplication app(argc, argv);
     platform::mci::SoundService service;
@@ -102,8 +125,13 @@ bool childPlay(int argc, char** argv, int& status) {
     const QString file = QString::fromLocal8Bit(argv[2]);
     status =
         service.send("open \"" + file + "\" type sequencer alias midifile", none, 0, 0) ? 1 : 0;
-    if (status == 0)
+    if (status == 0 && argc == 3)
         repeat(service, "midifile", 1);
+    if (status == 0 && argc == 4) {
+        QTimer::singleShot(std::atoi(argv[3]) * 1000,
+                           [&] { service.send("close midifile", none, 0, 0); });
+        repeat(service, "midifile", 1 << 30);
+    }
     return true;
 }
 

@@ -32,11 +32,13 @@ struct Usage {
     long wakeups = 0; // voluntary context switches, all threads
     bool ok = false;
 };
-// Runs program with args to its end; SDL_AUDIODRIVER is passed on as set.
-Usage run(const QString& program, const QStringList& args);
+// Runs program with args to its end, or for at most limitSeconds (then it
+// is sent SIGTERM); SDL_AUDIODRIVER is passed on as set.
+Usage run(const QString& program, const QStringList& args, int limitSeconds = 0);
 
 // This benchmark's own child mode: "--play FILE" plays FILE once through the
-// service and exits. Returns true when argv asked for it (after playing).
+// service and exits; "--play FILE SECONDS" repeats it for that long.
+// Returns true when argv asked for it (after playing).
 bool childPlay(int argc, char** argv, int& status);
 
 QString soundFont();

@@ -1,5 +1,6 @@
 #include "platform/mci/SoundService.h"
 
+#include "platform/mci/WorkAside.h"
 #include "platform/mci/file/MediaFile.h"
 #include "platform/mci/mciSendString.h"
 #include "platform/mci/midi/MidiDevice.h"
@@ -27,6 +28,8 @@ const char* reason(quint32 code) {
     case MCIERR_OUT_OF_MEMORY:
         return "more events than can be played (at most 4000000), 16 files open already, or "
                "not enough memory or threads";
+    case MCIERR_DEVICE_NOT_READY:
+        return "another file is being opened";
     case MCIERR_SEQ_PORT_INUSE:
         return "another MIDI file is open";
     case MCIERR_CANNOT_LOAD_DRIVER:
@@ -78,6 +81,10 @@ void SoundService::warmUp() {
 
 quint32 SoundService::send(const QString& command, QString& reply, quint32 replyLength, quintptr) {
     wakeup_.attach();
+    // Nothing should run a command while an open waits; should anything try,
+    // it is turned away rather than run inside the open.
+    if (opening_)
+        return MCIERR_DEVICE_NOT_READY;
     const Command c = parseCommand(command);
     if (c.verb && *c.verb != Verb::Open && !c.alias.isEmpty() && !devices_.contains(c.alias))
         return MCIERR_INVALID_DEVICE_NAME;
@@ -132,21 +139,33 @@ quint32 SoundService::open(const Command& c) {
 quint32 SoundService::openSequencer(const QString& path, std::unique_ptr<Device>& device) {
     if (!sequencerAlias_.isEmpty())
         return MCIERR_SEQ_PORT_INUSE;
-    std::vector<std::uint8_t> bytes;
-    if (const quint32 code = readMediaFile(path, MIDI_FILE_CAP, bytes))
-        return code;
-    bool tooManyEvents = false;
-    std::optional<MidiSong> song = parseMidi(bytes, SAMPLE_RATE, &tooManyEvents);
-    if (!song)
-        return tooManyEvents ? MCIERR_OUT_OF_MEMORY : MCIERR_INVALID_FILE;
-    bytes.clear(); // the file is not needed once parsed
-    bytes.shrink_to_fit();
-    if (song->endFrame < SHORTEST)
-        return MCIERR_INVALID_FILE;
-    if (!synth_.synth())
-        return MCIERR_CANNOT_LOAD_DRIVER;
-    device = std::make_unique<MidiDevice>(synth_, std::move(*song));
-    return 0;
+    // A large file takes a while to read; the windows go on being drawn.
+    opening_ = true;
+    const quint32 code = runAside([&] { return loadSequencer(path, device); });
+    opening_ = false;
+    return code;
+}
+
+quint32 SoundService::loadSequencer(const QString& path, std::unique_ptr<Device>& device) {
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (const quint32 code = readMediaFile(path, MIDI_FILE_CAP, bytes))
+            return code;
+        bool tooManyEvents = false;
+        std::optional<MidiSong> song = parseMidi(bytes, SAMPLE_RATE, &tooManyEvents);
+        if (!song)
+            return tooManyEvents ? MCIERR_OUT_OF_MEMORY : MCIERR_INVALID_FILE;
+        bytes.clear(); // the file is not needed once parsed
+        bytes.shrink_to_fit();
+        if (song->endFrame < SHORTEST)
+            return MCIERR_INVALID_FILE;
+        if (!synth_.synth())
+            return MCIERR_CANNOT_LOAD_DRIVER;
+        device = std::make_unique<MidiDevice>(synth_, std::move(*song));
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return MCIERR_OUT_OF_MEMORY;
+    }
 }
 
 quint32 SoundService::openWave(const QString& path, std::unique_ptr<Device>& device) {

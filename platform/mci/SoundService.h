@@ -31,6 +31,7 @@ public:
 private:
     quint32 open(const Command& c);
     quint32 openSequencer(const QString& path, std::unique_ptr<Device>& device);
+    quint32 loadSequencer(const QString& path, std::unique_ptr<Device>& device);
     quint32 openWave(const QString& path, std::unique_ptr<Device>& device);
     quint32 close(const QString& alias);
     quint32 control(const Command& c, Device& d, QString& reply, quint32 replyLength);
@@ -45,6 +46,7 @@ private:
     };
     std::map<QString, Open> devices_;
     QString sequencerAlias_; // the synthesizer serves one sequencer at a time
+    bool opening_ = false;   // an open waits for its file, pumping the event loop
     std::unique_ptr<Output> output_;
 };
 

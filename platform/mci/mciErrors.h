@@ -15,6 +15,7 @@ inline constexpr quint32 MCIERR_MISSING_COMMAND_STRING = MCIERR_BASE + 11;
 inline constexpr quint32 MCIERR_BAD_INTEGER = MCIERR_BASE + 14;
 inline constexpr quint32 MCIERR_MISSING_PARAMETER = MCIERR_BASE + 17;
 inline constexpr quint32 MCIERR_FILE_NOT_FOUND = MCIERR_BASE + 19;
+inline constexpr quint32 MCIERR_DEVICE_NOT_READY = MCIERR_BASE + 20;
 inline constexpr quint32 MCIERR_OUTOFRANGE = MCIERR_BASE + 26;
 inline constexpr quint32 MCIERR_DUPLICATE_ALIAS = MCIERR_BASE + 33;
 inline constexpr quint32 MCIERR_MISSING_DEVICE_NAME = MCIERR_BASE + 36;

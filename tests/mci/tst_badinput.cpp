@@ -6,10 +6,12 @@
 
 #include <QDir>
 #include <QTemporaryFile>
+#include <fcntl.h>
 #include <limits>
 #include <sndfile.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -26,6 +28,7 @@ private slots:
     void nanSamplesLeaveAsSilence();
     void overEventCapRefusedWithBoundedMemory();
     void denseFileKeepsToTheBlockBudget();
+    void shortOfMemoryIsAnError();
 
 private:
     Rig rig;
@@ -38,7 +41,8 @@ void TestBadInput::initTestCase() {
         fixtures::writeSine(rig.path("good.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, 0.5));
     const Bytes wave = fixtures::readBytes(rig.path("good.wav"));
     QVERIFY(fixtures::writeBytes(rig.path("empty"), {}));
-    QVERIFY(fixtures::writeBytes(rig.path("cut.mid"), Bytes(midi.begin(), midi.end() - 6)));
+    // Cut inside the first track's header: there is no track to read.
+    QVERIFY(fixtures::writeBytes(rig.path("cut.mid"), Bytes(midi.begin(), midi.begin() + 20)));
     QVERIFY(fixtures::writeBytes(rig.path("cut.wav"), Bytes(wave.begin(), wave.begin() + 30)));
     Bytes noise(8192);
     std::uint32_t x = 99;
@@ -47,12 +51,15 @@ void TestBadInput::initTestCase() {
     QVERIFY(fixtures::writeBytes(rig.path("noise"), noise));
     QVERIFY(fixtures::writeBytes(rig.path("midi.wav"), midi));
     QVERIFY(fixtures::writeBytes(rig.path("wave.mid"), wave));
-    Bytes hugeTrack = midi;
-    hugeTrack[18] = hugeTrack[19] = 0x7f;
-    QVERIFY(fixtures::writeBytes(rig.path("hugetrack.mid"), hugeTrack));
-    Bytes hugeRmid = fixtures::rmid(midi);
-    hugeRmid[18] = 0x7f;
-    QVERIFY(fixtures::writeBytes(rig.path("hugedata.rmi"), hugeRmid));
+    Bytes type3 = midi;
+    type3[9] = 3;
+    QVERIFY(fixtures::writeBytes(rig.path("type3.mid"), type3));
+    fixtures::Track noStatus; // data bytes with no status before them
+    noStatus.event(0, {60, 100}).event(480, {60, 0}).end(0);
+    QVERIFY(fixtures::writeBytes(rig.path("nostatus.mid"), fixtures::smf(0, 480, {noStatus})));
+    Bytes noData = fixtures::rmid(midi);
+    std::copy_n("INFO", 4, noData.begin() + 12);
+    QVERIFY(fixtures::writeBytes(rig.path("nodata.rmi"), noData));
     Bytes hugeFmt = wave; // fmt chunk size at byte 16
     hugeFmt[16] = hugeFmt[17] = hugeFmt[18] = 0xff;
     hugeFmt[19] = 0x7f;
@@ -103,8 +110,9 @@ void TestBadInput::refused_data() {
     auto midiRow = [&](const char* what, const char* file) {
         QTest::addRow("sequencer, %s", what) << rig.path(file) << true << invalid;
     };
-    midiRow("absurd track size", "hugetrack.mid");
-    midiRow("absurd RMID data size", "hugedata.rmi");
+    midiRow("type 3", "type3.mid");
+    midiRow("data without status", "nostatus.mid");
+    midiRow("RMID without data", "nodata.rmi");
     midiRow("no length", "nolength.mid");
     midiRow("over the size cap", "big.mid");
     midiRow("under 10 ms", "blip.mid");
@@ -226,6 +234,67 @@ void TestBadInput::denseFileKeepsToTheBlockBudget() {
     // What was over went out in the blocks that followed, and time kept on.
     QCOMPARE(sent, std::uint64_t(40000));
     QCOMPARE(device.position(), std::uint64_t(100 * BLOCK));
+}
+
+namespace {
+
+// Runs a program and gives what it printed; exit: its exit status as waitpid has it.
+QByteArray run(const QStringList& args, int& exit, QByteArray& said) {
+    QTemporaryFile out, err;
+    if (!out.open() || !err.open())
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out.handle(), 1);
+        dup2(err.handle(), 2);
+        std::vector<QByteArray> bytes;
+        for (const QString& a : args)
+            bytes.push_back(QFile::encodeName(a));
+        std::vector<char*> argv;
+        for (QByteArray& b : bytes)
+            argv.push_back(b.data());
+        argv.push_back(nullptr);
+        // One heap for every thread: a thread's heap reserved earlier would
+        // hold what the limit is meant to refuse.
+        setenv("MALLOC_ARENA_MAX", "1", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    waitpid(pid, &exit, 0);
+    out.seek(0); // the child moved the shared file offsets
+    err.seek(0);
+    said = err.readAll();
+    return out.readAll().trimmed();
+}
+
+} // namespace
+
+void TestBadInput::shortOfMemoryIsAnError() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's shadow memory does not fit under an address-space limit");
+#endif
+    const QString file = rig.path("full.mid");
+    QVERIFY(fixtures::writeBytes(file, manyNotes(MIDI_EVENT_CAP)));
+    QVERIFY(rig.writeChordAndTone());
+    const QString helper =
+        QFileInfo(QFile::symLinkTarget("/proc/self/exe")).dir().filePath("open_limited");
+    struct Case {
+        const char* margin;
+        quint32 code;
+    };
+    // With no limit the file opens: what the limit takes away is memory.
+    for (const Case c : {Case{"0", 0u}, Case{"40", MCIERR_OUT_OF_MEMORY}}) {
+        int status = 0;
+        QByteArray said;
+        const QByteArray code = run({helper, file, rig.chord, c.margin}, status, said);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                 qPrintable(QString("status %1: %2").arg(status).arg(QString(said))));
+        QCOMPARE(code, QByteArray::number(c.code));
+        if (c.code) {
+            QCOMPARE(said.count('\n'), 1);
+            QVERIFY(said.contains("not enough memory"));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestBadInput)

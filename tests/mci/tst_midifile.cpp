@@ -1,9 +1,12 @@
 // Reading MIDI files: timing through the tempo map, the end of the longest
-// track, RMID unwrapping, and refusal of anything malformed.
+// track, RMID unwrapping, what is forgiven, refusal of what cannot be read,
+// and a parse that takes time in proportion to the file.
 #include "fixtures/Fixtures.h"
 #include "platform/mci/midi/MidiFile.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <cmath>
 
 using namespace platform::mci;
 using fixtures::Bytes;
@@ -35,6 +38,9 @@ private slots:
     void smpteDivision();
     void trackWithoutEndOfTrack();
     void rmidUnwrapped();
+    void forgiven_data();
+    void forgiven();
+    void manyTracksAndTempos();
     void malformed_data();
     void malformed();
 };
@@ -116,6 +122,48 @@ void TestMidiFile::rmidUnwrapped() {
     QVERIFY(unwrapRmid(fixtures::rmid(plain)).size() == plain.size());
 }
 
+void TestMidiFile::forgiven_data() {
+    QTest::addColumn<Bytes>("bytes");
+    for (auto& f : fixtures::forgivable())
+        QTest::newRow(f.name) << f.bytes;
+}
+
+void TestMidiFile::forgiven() {
+    QFETCH(Bytes, bytes);
+    const auto song = parse(bytes);
+    QVERIFY(song);
+    QCOMPARE(song->endFrame, std::uint64_t(RATE));
+    std::vector<MidiEvent> struck;
+    for (const MidiEvent& e : song->events)
+        if ((e.status & 0xf0) == 0x90 && e.data2 > 0)
+            struck.push_back(e);
+    QCOMPARE(struck.size(), std::size_t(2));
+    for (std::size_t i = 0; i < 2; ++i) {
+        QCOMPARE(struck[i].data1, fixtures::FORGIVABLE_KEYS[i]);
+        QCOMPARE(struck[i].frame, std::uint64_t(fixtures::FORGIVABLE_STARTS[i] * RATE));
+    }
+}
+
+void TestMidiFile::manyTracksAndTempos() {
+    constexpr int TRACKS = 2000, TEMPOS = 200000;
+    const Bytes bytes = fixtures::tempoStorm(TRACKS, TEMPOS);
+    QElapsedTimer timer;
+    timer.start();
+    const auto song = parse(bytes);
+    const qint64 ms = timer.elapsed();
+    qInfo("%d tracks, %d tempo changes: parsed in %lld ms", TRACKS, TEMPOS, ms);
+    QVERIFY(song);
+    QCOMPARE(song->events.size(), std::size_t(2 * TRACKS));
+    // The last track's note, at tick TRACKS - 1, after ticks at 0.5 and
+    // 0.25 s a quarter in turn.
+    const int ticks = TRACKS - 1;
+    const double seconds = ((ticks + 1) / 2 * 0.5 + ticks / 2 * 0.25) / 480.0;
+    const MidiEvent& last = song->events[song->events.size() - 2];
+    QCOMPARE(last.status & 0xf0, 0x90);
+    QCOMPARE(last.frame, std::uint64_t(std::lround(seconds * RATE)));
+    QVERIFY2(ms < 10000, "a guard against tracks times tempos, not a measurement");
+}
+
 void TestMidiFile::malformed_data() {
     QTest::addColumn<Bytes>("bytes");
     const Bytes good = fixtures::organChord(1.0);
@@ -127,7 +175,7 @@ void TestMidiFile::malformed_data() {
 
     QTest::newRow("empty") << Bytes{};
     QTest::newRow("header only") << Bytes(good.begin(), good.begin() + 14);
-    QTest::newRow("truncated") << Bytes(good.begin(), good.end() - 5);
+    QTest::newRow("cut in a track header") << Bytes(good.begin(), good.begin() + 20);
     QTest::newRow("random") << [] {
         Bytes b(4096);
         std::uint32_t x = 12345;
@@ -136,27 +184,18 @@ void TestMidiFile::malformed_data() {
         return b;
     }();
     QTest::newRow("riff wave") << wave;
-    Bytes hugeTrack = good;
-    putBe32(hugeTrack, 18, 0xfffffff0);
-    QTest::newRow("absurd track size") << hugeTrack;
     Bytes hugeHeader = good;
     putBe32(hugeHeader, 4, 0x7fffffff);
     QTest::newRow("absurd header size") << hugeHeader;
-    Bytes hugeRiff = fixtures::rmid(good);
-    hugeRiff[4] = hugeRiff[5] = hugeRiff[6] = 0xff;
-    QTest::newRow("absurd riff size") << hugeRiff;
-    Bytes hugeData = fixtures::rmid(good);
-    hugeData[16] = hugeData[17] = hugeData[18] = 0xff;
-    QTest::newRow("absurd data chunk") << hugeData;
     Bytes noData = fixtures::rmid(good);
     std::copy_n("INFO", 4, noData.begin() + 12);
     QTest::newRow("rmid without data") << noData;
-    Bytes moreTracks = good;
-    moreTracks[11] = 2;
-    QTest::newRow("missing track") << moreTracks;
-    Bytes type2 = good;
-    type2[9] = 2;
-    QTest::newRow("type 2") << type2;
+    Bytes noTrack = good;
+    std::copy_n("XTrk", 4, noTrack.begin() + 14);
+    QTest::newRow("no track chunk") << noTrack;
+    Bytes type3 = good;
+    type3[9] = 3;
+    QTest::newRow("type 3") << type3;
     Track noStatus;
     noStatus.event(0, {60, 100}).end(0);
     QTest::newRow("data without status") << fixtures::smf(0, 480, {noStatus});
@@ -169,12 +208,6 @@ void TestMidiFile::malformed_data() {
         putBe32(b, 18, std::uint32_t(b.size() - 22));
         return b;
     }();
-    Track meta;
-    meta.event(0, {0xff, 0x01, 0x7f, 'x'});
-    QTest::newRow("meta past track") << fixtures::smf(0, 480, {meta});
-    Track system;
-    system.event(0, {0xf8}).end(0);
-    QTest::newRow("realtime byte") << fixtures::smf(0, 480, {system});
     QTest::newRow("zero division") << fixtures::smf(0, 0, {Track().end(10)});
     QTest::newRow("ages long") << [] {
         Track t;
@@ -183,6 +216,11 @@ void TestMidiFile::malformed_data() {
         t.tempo(0, 0xffffff).event(0x0fffffff, {0x90, 60, 0}).end(0x0fffffff);
         return fixtures::smf(0, 1, {t});
     }();
+    Track typeTwoLong; // each sequence under a day, together over one
+    typeTwoLong.tempo(0, 0xffffff);
+    for (int i = 0; i < 3; ++i)
+        typeTwoLong.event(1700, {0x90, 60, 0});
+    QTest::newRow("type 2 ages long") << fixtures::smf(2, 1, std::vector<Track>(8, typeTwoLong));
 }
 
 void TestMidiFile::malformed() {

@@ -7,31 +7,28 @@ namespace {
 // start folds at most this many events.
 constexpr std::size_t STRIDE = 4096;
 
-constexpr std::uint8_t BANK_SELECT = 0, DATA_ENTRY = 6, VOLUME = 7, BALANCE = 8, PAN = 10,
-                       EXPRESSION = 11, REVERB = 91, RPN_LSB = 100, RPN_MSB = 101;
+constexpr std::uint8_t DATA_ENTRY = 6, RESET_ALL_CONTROLLERS = 121, RPN_LSB = 100, RPN_MSB = 101;
+
+void fold(SongState& state, const MidiEvent& e, const ChannelDefaults& defaults) {
+    if (e.status < 0xf0)
+        state[e.status & 0x0f].apply(e, defaults);
+}
 
 } // namespace
 
-ChannelState::ChannelState() {
-    cc[VOLUME] = 100;
-    cc[BALANCE] = 64;
-    cc[PAN] = 64;
-    cc[EXPRESSION] = 127;
-    cc[REVERB] = 40;                 // the synthesizer's own default send
-    cc[RPN_LSB] = cc[RPN_MSB] = 127; // no parameter selected
-}
-
-void ChannelState::apply(const MidiEvent& e) {
+void ChannelState::apply(const MidiEvent& e, const ChannelDefaults& defaults) {
     switch (e.status & 0xf0) {
     case 0xb0:
-        if (e.data1 == 121) { // reset all controllers keeps volume, pan and bank
-            const ChannelState fresh;
-            const auto keep = cc;
-            cc = fresh.cc;
-            for (std::uint8_t kept : {BANK_SELECT, std::uint8_t(32), VOLUME, PAN})
-                cc[kept] = keep[kept];
-            bend = 8192;
-            pressure = 0;
+        if (e.data1 == RESET_ALL_CONTROLLERS) {
+            const ChannelState& cleared = defaults.cleared;
+            for (std::size_t i = 0; i < cc.size(); ++i)
+                if (!defaults.keepsCc[i])
+                    cc[i] = cleared.cc[i];
+            if (!defaults.keepsBendRange)
+                bendRange = cleared.bendRange;
+            if (!defaults.keepsBend)
+                bend = cleared.bend;
+            pressure = cleared.pressure;
             return;
         }
         cc[e.data1] = e.data2;
@@ -52,15 +49,14 @@ void ChannelState::apply(const MidiEvent& e) {
     }
 }
 
-StateIndex::StateIndex(const std::vector<MidiEvent>& events) {
+StateIndex::StateIndex(const std::vector<MidiEvent>& events, const ChannelDefaults& defaults)
+    : defaults_(defaults) {
     checkpoints_.reserve(events.size() / STRIDE + 1);
-    SongState state;
+    SongState state = defaults.start;
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (i % STRIDE == 0)
             checkpoints_.push_back(state);
-        const MidiEvent& e = events[i];
-        if (e.status < 0xf0)
-            state[e.status & 0x0f].apply(e);
+        fold(state, events[i], defaults);
     }
     if (checkpoints_.empty())
         checkpoints_.push_back(state);
@@ -71,8 +67,7 @@ void StateIndex::stateBefore(const std::vector<MidiEvent>& events, std::size_t i
     const std::size_t k = std::min(index / STRIDE, checkpoints_.size() - 1);
     out = checkpoints_[k];
     for (std::size_t i = k * STRIDE; i < index && i < events.size(); ++i)
-        if (events[i].status < 0xf0)
-            out[events[i].status & 0x0f].apply(events[i]);
+        fold(out, events[i], defaults_);
 }
 
 } // namespace platform::mci

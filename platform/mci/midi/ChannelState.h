@@ -15,27 +15,41 @@ namespace platform::mci {
 
 inline constexpr int MIDI_CHANNELS = 16;
 
+struct ChannelDefaults;
+
 struct ChannelState {
     std::array<std::uint8_t, 128> cc{};
     std::uint8_t program = 0;
     std::uint8_t pressure = 0;
-    std::uint8_t bendRange = 2; // semitones, registered parameter 0
-    std::uint16_t bend = 8192;
+    std::uint8_t bendRange = 0; // semitones, registered parameter 0
+    std::uint16_t bend = 0;
 
-    ChannelState(); // the state after a reset: default volume, pan, expression
     // Folds one channel message in; notes leave no trace.
-    void apply(const MidiEvent& e);
+    void apply(const MidiEvent& e, const ChannelDefaults& defaults);
 };
 
 using SongState = std::array<ChannelState, MIDI_CHANNELS>;
 
+// How the synthesizer starts its channels and what its "reset all
+// controllers" (controller 121) leaves of one, both read from the
+// synthesizer itself (SynthHost).
+struct ChannelDefaults {
+    SongState start; // right after a system reset
+    // After controller 121: the values of what it clears, and what it keeps.
+    ChannelState cleared;
+    std::array<bool, 128> keepsCc{};
+    bool keepsBendRange = false;
+    bool keepsBend = false;
+};
+
 class StateIndex {
 public:
-    explicit StateIndex(const std::vector<MidiEvent>& events);
+    StateIndex(const std::vector<MidiEvent>& events, const ChannelDefaults& defaults);
     // The state the events before index build up, written into out.
     void stateBefore(const std::vector<MidiEvent>& events, std::size_t index, SongState& out) const;
 
 private:
+    const ChannelDefaults& defaults_;
     std::vector<SongState> checkpoints_; // checkpoints_[k]: before event k * STRIDE
 };
 

@@ -22,8 +22,9 @@ bool isSetting(int cc) {
 } // namespace
 
 MidiDevice::MidiDevice(SynthHost& host, MidiSong song)
-    : Device(song.endFrame), synth_(host.synth()), ahead_(host.framesAhead()),
-      song_(std::move(song)), index_(song_.events), scratch_(2 * MAX_BLOCK) {
+    : Device(song.endFrame), synth_(host.synth()), defaults_(host.channelDefaults()),
+      ahead_(host.framesAhead()), song_(std::move(song)), index_(song_.events, defaults_),
+      synthState_(defaults_.start), scratch_(2 * MAX_BLOCK) {
     fluid_synth_system_reset(synth_);
 }
 
@@ -33,7 +34,7 @@ void MidiDevice::send(const MidiEvent& e) {
     if (e.status >= 0xf0 || ((e.status & 0xf0) == 0xb0 && e.data1 == RESET_ALL_CONTROLLERS))
         synthKnown_ = false;
     else
-        synthState_[std::size_t(ch)].apply(e);
+        synthState_[std::size_t(ch)].apply(e, defaults_);
     switch (e.status & 0xf0) {
     case 0x80:
         fluid_synth_noteoff(synth_, ch, e.data1);

@@ -36,13 +36,14 @@ private:
     std::uint64_t takesEffectAt(std::uint64_t now, std::uint64_t frame) const;
 
     fluid_synth_t* synth_;
+    const ChannelDefaults& defaults_;
     std::size_t& ahead_; // frames the synthesizer has rendered beyond what it gave
     MidiSong song_;
     StateIndex index_;
-    SongState target_;        // kept here so that a start allocates nothing
-    SongState synthState_;    // what the synthesizer's channels hold
-    bool synthKnown_ = false; // false after a reset or a system exclusive
-    std::size_t next_ = 0;    // the first event not yet sent
+    SongState target_;       // kept here so that a start allocates nothing
+    SongState synthState_;   // what the synthesizer's channels hold
+    bool synthKnown_ = true; // false after a system exclusive
+    std::size_t next_ = 0;   // the first event not yet sent
     std::vector<float> scratch_;
     std::atomic<std::uint64_t> eventsSent_{0};
 };

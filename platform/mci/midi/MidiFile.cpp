@@ -1,6 +1,7 @@
 #include "platform/mci/midi/MidiFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform::mci {
@@ -23,14 +24,46 @@ bool tagIs(const std::uint8_t* p, const char* tag) {
     return std::memcmp(p, tag, 4) == 0;
 }
 
-// Reads forward over a track, never past its end.
-class Reader {
+// Data bytes a system message carries that has no business in a file.
+int systemDataBytes(std::uint8_t status) {
+    switch (status) {
+    case 0xf1: // time code quarter frame
+    case 0xf3: // song select
+        return 1;
+    case 0xf2: // song position
+        return 2;
+    default: // f4-f6 and the real-time bytes f8-fe stand alone
+        return 0;
+    }
+}
+
+int channelDataBytes(std::uint8_t status) {
+    const int kind = status & 0xf0;
+    return (kind == 0xc0 || kind == 0xd0) ? 1 : 2;
+}
+
+// One MTrk chunk, read event by event. A track ends at its end-of-track
+// event or where its data runs out, even inside an event; it is malformed
+// only where the bytes cannot be read as MIDI at all.
+class TrackReader {
 public:
-    explicit Reader(std::span<const std::uint8_t> data) : data_(data) {}
-    bool atEnd() const { return pos_ >= data_.size(); }
-    std::size_t left() const { return data_.size() - pos_; }
+    enum class Kind : std::uint8_t { Channel, Sysex, Tempo };
+    struct Item {
+        Kind kind = Kind::Channel;
+        MidiEvent event;                     // Channel
+        std::span<const std::uint8_t> sysex; // Sysex: its body, without f0 and f7
+        std::uint32_t usPerQuarter = 0;      // Tempo
+    };
+
+    explicit TrackReader(std::span<const std::uint8_t> data) : data_(data) {}
+    // The next event into item; false at the end of the track.
+    bool next(Item& item);
+    std::uint64_t tick() const { return tick_; } // of the last event read, or of the end
+    bool malformed() const { return malformed_; }
+
+private:
     bool byte(std::uint8_t& b) {
-        if (atEnd())
+        if (pos_ >= data_.size())
             return false;
         b = data_[pos_++];
         return true;
@@ -46,139 +79,255 @@ public:
             if (!(b & 0x80))
                 return true;
         }
+        malformed_ = true;
         return false;
     }
     bool take(std::size_t n, std::span<const std::uint8_t>& out) {
-        if (n > left())
+        if (n > data_.size() - pos_)
             return false;
         out = data_.subspan(pos_, n);
         pos_ += n;
         return true;
     }
+    // Passes over up to n data bytes of a system message.
+    void skipData(int n) {
+        for (; n > 0 && pos_ < data_.size() && data_[pos_] < 0x80; --n)
+            ++pos_;
+    }
 
-private:
     std::span<const std::uint8_t> data_;
     std::size_t pos_ = 0;
+    std::uint64_t tick_ = 0;
+    std::uint8_t running_ = 0;
+    bool ended_ = false;
+    bool malformed_ = false;
 };
 
-struct Tempo {
-    std::uint64_t tick;
-    std::uint32_t usPerQuarter;
-};
-
-int dataBytes(std::uint8_t status) {
-    const int kind = status & 0xf0;
-    return (kind == 0xc0 || kind == 0xd0) ? 1 : 2;
-}
-
-// One MTrk chunk's events, each handed to sink(tick, event, sysexBody) and
-// each tempo to tempo(tick, usPerQuarter); returns the tick of its end, or
-// nothing when malformed or when sink refuses.
-template <class Sink, class TempoSink>
-std::optional<std::uint64_t> readTrack(std::span<const std::uint8_t> data, Sink&& sink,
-                                       TempoSink&& tempo) {
-    Reader r(data);
-    std::uint64_t tick = 0;
-    std::uint8_t running = 0;
-    while (!r.atEnd()) {
+bool TrackReader::next(Item& item) {
+    while (!ended_) {
+        ended_ = true; // until an event has been read whole
         std::uint32_t delta = 0;
         std::uint8_t first = 0;
-        if (!r.vlq(delta) || !r.byte(first))
-            return std::nullopt;
-        tick += delta;
+        if (!vlq(delta))
+            return false;
+        tick_ += delta;
+        if (!byte(first))
+            return false;
         if (first == 0xff) {
             std::uint8_t type = 0;
             std::uint32_t len = 0;
             std::span<const std::uint8_t> body;
-            if (!r.byte(type) || !r.vlq(len) || !r.take(len, body))
-                return std::nullopt;
-            if (type == 0x2f)
-                return tick;
+            if (!byte(type) || !vlq(len) || !take(len, body) || type == 0x2f)
+                return false;
+            ended_ = false;
             if (type == 0x51 && len >= 3) {
+                item.kind = Kind::Tempo;
                 const std::uint32_t us =
                     std::uint32_t(body[0]) << 16 | std::uint32_t(body[1]) << 8 | body[2];
-                if (!tempo(tick, std::max<std::uint32_t>(us, 1)))
-                    return std::nullopt;
+                item.usPerQuarter = std::max<std::uint32_t>(us, 1);
+                return true;
             }
             continue;
         }
         if (first == 0xf0 || first == 0xf7) {
             std::uint32_t len = 0;
             std::span<const std::uint8_t> body;
-            if (!r.vlq(len) || !r.take(len, body))
-                return std::nullopt;
+            if (!vlq(len) || !take(len, body))
+                return false;
+            ended_ = false;
             if (first == 0xf7)
                 continue; // escaped bytes for a port; nothing to play
             if (!body.empty() && body.back() == 0xf7)
                 body = body.first(body.size() - 1);
-            MidiEvent e;
-            e.status = 0xf0;
-            if (!sink(tick, e, body))
-                return std::nullopt;
+            item.kind = Kind::Sysex;
+            item.sysex = body;
+            return true;
+        }
+        if (first > 0xf0) {
+            // A system message sent to a port, not a file's event: passed
+            // over with its data, and running status goes on.
+            skipData(systemDataBytes(first));
+            ended_ = false;
             continue;
         }
-        if (first > 0xf0)
-            return std::nullopt; // system messages do not belong in a file
-        MidiEvent e;
         std::uint8_t d1 = first;
         if (first & 0x80) {
-            running = first;
-            if (!r.byte(d1))
-                return std::nullopt;
-        } else if (!running) {
-            return std::nullopt;
+            running_ = first;
+            if (!byte(d1))
+                return false;
+        } else if (!running_) {
+            malformed_ = true;
+            return false;
         }
-        e.status = running;
-        e.data1 = d1 & 0x7f;
-        if (dataBytes(running) == 2) {
-            std::uint8_t d2 = 0;
-            if (!r.byte(d2))
-                return std::nullopt;
-            e.data2 = d2 & 0x7f;
-        }
-        if (!sink(tick, e, {}))
-            return std::nullopt;
+        std::uint8_t d2 = 0;
+        if (channelDataBytes(running_) == 2 && !byte(d2))
+            return false;
+        ended_ = false;
+        item.kind = Kind::Channel;
+        item.event = MidiEvent{};
+        item.event.status = running_;
+        item.event.data1 = d1 & 0x7f;
+        item.event.data2 = d2 & 0x7f;
+        return true;
     }
-    return tick; // no end-of-track event: the track ends with its data
+    return false;
 }
 
-// Turns ticks into seconds through the tempo map (or a fixed SMPTE rate).
-// The map, in tick order, is shared by every copy.
+// Turns ticks into seconds, following tempo changes as they come (or at a
+// fixed SMPTE rate). Ticks and tempo changes must come in tick order.
 class Clock {
 public:
-    Clock(std::uint16_t division, std::span<const Tempo> tempos) : tempos_(tempos) {
+    explicit Clock(std::uint16_t division) {
         if (division & 0x8000) {
             const int fps = -int(std::int8_t(division >> 8));
             const double rate = fps == 29 ? 29.97 : double(fps);
-            smpteTicksPerSecond_ = rate * double(division & 0xff);
+            smpte_ = true;
+            perTick_ = 1.0 / (rate * double(division & 0xff));
         } else {
             ppq_ = division;
+            perTick_ = 0.5 / double(ppq_); // 120 beats a minute until told otherwise
         }
     }
-    bool valid() const { return ppq_ > 0 || smpteTicksPerSecond_ > 0; }
-    // Ticks must come in non-decreasing order.
-    double seconds(std::uint64_t tick) {
-        if (smpteTicksPerSecond_ > 0)
-            return double(tick) / smpteTicksPerSecond_;
-        while (next_ < tempos_.size() && tempos_[next_].tick <= tick) {
-            base_ += secondsPerTick() * double(tempos_[next_].tick - baseTick_);
-            baseTick_ = tempos_[next_].tick;
-            us_ = tempos_[next_].usPerQuarter;
-            ++next_;
-        }
-        return base_ + secondsPerTick() * double(tick - baseTick_);
+    bool valid() const { return std::isfinite(perTick_) && perTick_ > 0; }
+    double seconds(std::uint64_t tick) const { return base_ + perTick_ * double(tick - baseTick_); }
+    void tempo(std::uint64_t tick, std::uint32_t usPerQuarter) {
+        if (smpte_)
+            return;
+        base_ = seconds(tick);
+        baseTick_ = tick;
+        perTick_ = double(usPerQuarter) / 1e6 / double(ppq_);
     }
 
 private:
-    double secondsPerTick() const { return double(us_) / 1e6 / double(ppq_); }
-    std::span<const Tempo> tempos_;
-    std::size_t next_ = 0;
     std::uint32_t ppq_ = 0;
-    double smpteTicksPerSecond_ = 0;
-    std::uint32_t us_ = 500000;
+    bool smpte_ = false;
+    double perTick_ = 0; // seconds
     std::uint64_t baseTick_ = 0;
     double base_ = 0;
 };
+
+struct Counts {
+    std::uint64_t all = 0; // tempo changes included, against the cap
+    std::uint64_t stored = 0, sysexes = 0, sysexBytes = 0;
+};
+
+// Builds the song from the tracks' items, each at its time in seconds.
+class SongBuilder {
+public:
+    SongBuilder(const Counts& counts, int sampleRate) : rate_(sampleRate) {
+        song_.events.reserve(std::size_t(counts.stored));
+        song_.sysexes.reserve(std::size_t(counts.sysexes));
+        song_.sysexBytes.reserve(std::size_t(counts.sysexBytes));
+    }
+    // False when the time lies past the longest song there may be.
+    bool add(double seconds, const TrackReader::Item& item) {
+        if (!(seconds <= MAX_SECONDS))
+            return false;
+        MidiEvent e = item.event;
+        if (item.kind == TrackReader::Kind::Sysex) {
+            e = MidiEvent{};
+            e.status = 0xf0;
+            e.sysex = std::uint32_t(song_.sysexes.size());
+            song_.sysexes.push_back(
+                {std::uint32_t(song_.sysexBytes.size()), std::uint32_t(item.sysex.size())});
+            song_.sysexBytes.insert(song_.sysexBytes.end(), item.sysex.begin(), item.sysex.end());
+        }
+        e.frame = frame(seconds);
+        song_.events.push_back(e);
+        return true;
+    }
+    std::optional<MidiSong> finish(double endSeconds) {
+        if (!(endSeconds <= MAX_SECONDS))
+            return std::nullopt;
+        song_.endFrame = frame(endSeconds);
+        return std::move(song_);
+    }
+
+private:
+    std::uint64_t frame(double seconds) const { return std::uint64_t(seconds * rate_ + 0.5); }
+    int rate_;
+    MidiSong song_;
+};
+
+// Types 0 and 1: the tracks play together. They are merged in tick order,
+// each already in order, and one clock follows the tempo changes of all.
+std::optional<MidiSong> playTogether(std::span<const std::span<const std::uint8_t>> tracks,
+                                     std::uint64_t endTick, Clock clock, SongBuilder& song) {
+    struct Cursor {
+        TrackReader reader;
+        TrackReader::Item item;
+    };
+    std::vector<Cursor> cursors;
+    cursors.reserve(tracks.size());
+    for (const auto track : tracks)
+        cursors.push_back({TrackReader(track), {}});
+    // A heap of the tracks by their next event's tick, the earlier track
+    // first within a tick; the track at the top is read on and sifted down.
+    struct Due {
+        std::uint64_t tick;
+        std::size_t track;
+    };
+    // Without branches: which track comes next is as good as random.
+    const auto later = [](const Due& a, const Due& b) {
+        return (a.tick > b.tick) | ((a.tick == b.tick) & (a.track > b.track));
+    };
+    std::vector<Due> due;
+    due.reserve(cursors.size());
+    for (std::size_t i = 0; i < cursors.size(); ++i)
+        if (cursors[i].reader.next(cursors[i].item))
+            due.push_back({cursors[i].reader.tick(), i});
+    std::make_heap(due.begin(), due.end(), later);
+    const auto siftDown = [&] {
+        const std::size_t n = due.size();
+        std::size_t at = 0;
+        for (;;) {
+            std::size_t child = 2 * at + 1;
+            if (child >= n)
+                break;
+            if (child + 1 < n)
+                child += std::size_t(later(due[child], due[child + 1]));
+            if (!later(due[at], due[child]))
+                break;
+            std::swap(due[at], due[child]);
+            at = child;
+        }
+    };
+    while (!due.empty()) {
+        Cursor& c = cursors[due.front().track];
+        if (c.item.kind == TrackReader::Kind::Tempo)
+            clock.tempo(c.reader.tick(), c.item.usPerQuarter);
+        else if (!song.add(clock.seconds(c.reader.tick()), c.item))
+            return std::nullopt;
+        if (c.reader.next(c.item)) {
+            due.front().tick = c.reader.tick();
+        } else {
+            due.front() = due.back();
+            due.pop_back();
+        }
+        siftDown();
+    }
+    return song.finish(clock.seconds(endTick));
+}
+
+// Type 2: each track is a sequence of its own, with its own tempo changes
+// from 120 beats a minute, played after the one before it.
+std::optional<MidiSong> playInTurn(std::span<const std::span<const std::uint8_t>> tracks,
+                                   const Clock& start, SongBuilder& song) {
+    double offset = 0;
+    for (const auto track : tracks) {
+        Clock clock = start;
+        TrackReader reader(track);
+        TrackReader::Item item;
+        while (reader.next(item)) {
+            if (item.kind == TrackReader::Kind::Tempo)
+                clock.tempo(reader.tick(), item.usPerQuarter);
+            else if (!song.add(offset + clock.seconds(reader.tick()), item))
+                return std::nullopt;
+        }
+        offset += clock.seconds(reader.tick());
+    }
+    return song.finish(offset);
+}
 
 } // namespace
 
@@ -187,17 +336,19 @@ std::span<const std::uint8_t> unwrapRmid(std::span<const std::uint8_t> bytes) {
         return bytes;
     if (bytes.size() < 12 || !tagIs(bytes.data() + 8, "RMID"))
         return {};
-    const std::uint64_t riffEnd = 8 + std::uint64_t(le32(bytes.data() + 4));
-    if (riffEnd > bytes.size() || riffEnd < 12)
-        return {};
+    // The RIFF size is often wrong: the chunks are walked to the file's end.
     std::uint64_t pos = 12;
-    while (pos + 8 <= riffEnd) {
+    while (pos + 8 <= bytes.size()) {
         const std::uint64_t size = le32(bytes.data() + pos + 4);
         const std::uint64_t body = pos + 8;
-        if (size > riffEnd - body)
+        const std::uint64_t rest = bytes.size() - body;
+        if (tagIs(bytes.data() + pos, "data")) {
+            // A size past the end, or too small for a MIDI header, is not believed.
+            const std::uint64_t length = size > rest || size < 14 ? rest : size;
+            return bytes.subspan(std::size_t(body), std::size_t(length));
+        }
+        if (size > rest)
             return {};
-        if (tagIs(bytes.data() + pos, "data"))
-            return bytes.subspan(std::size_t(body), std::size_t(size));
         pos = body + size + (size & 1);
     }
     return {};
@@ -216,83 +367,55 @@ std::optional<MidiSong> parseMidi(std::span<const std::uint8_t> bytes, int sampl
     const int format = smf[8] << 8 | smf[9];
     const int trackCount = smf[10] << 8 | smf[11];
     const auto division = std::uint16_t(smf[12] << 8 | smf[13]);
-    if (format > 1 || trackCount == 0 || (format == 0 && trackCount != 1))
+    const Clock clock(division);
+    if (format > 2 || trackCount == 0 || !clock.valid())
         return std::nullopt;
 
+    // The tracks the file holds, up to the count its header gives; a track
+    // said to be longer than the file is what there is of it.
     std::vector<std::span<const std::uint8_t>> tracks;
     std::uint64_t pos = 8 + headerLength;
-    while (tracks.size() < std::size_t(trackCount)) {
-        if (smf.size() - pos < 8)
-            return std::nullopt; // fewer tracks than the header promises
-        const std::uint64_t size = be32(smf.data() + pos + 4);
+    while (tracks.size() < std::size_t(trackCount) && smf.size() - pos >= 8) {
         const std::uint64_t body = pos + 8;
-        if (size > smf.size() - body)
-            return std::nullopt;
+        const std::uint64_t size =
+            std::min<std::uint64_t>(be32(smf.data() + pos + 4), smf.size() - body);
         if (tagIs(smf.data() + pos, "MTrk"))
             tracks.push_back(smf.subspan(std::size_t(body), std::size_t(size)));
         pos = body + size;
     }
+    if (tracks.empty())
+        return std::nullopt;
 
-    // First pass: the tempo map, the end and the count, nothing stored per
-    // event; a file over the cap is refused before anything is built for it.
-    std::vector<Tempo> tempos;
-    std::uint64_t endTick = 0, count = 0;
-    bool overCap = false;
-    const auto counted = [&] { return !(overCap = ++count > MIDI_EVENT_CAP); };
+    // First pass: the counts and the end, nothing stored per event; a file
+    // over the cap is refused before anything is built for it.
+    Counts counts;
+    std::uint64_t endTick = 0;
     for (const auto track : tracks) {
-        const auto end = readTrack(
-            track,
-            [&](std::uint64_t, const MidiEvent&, std::span<const std::uint8_t>) {
-                return counted();
-            },
-            [&](std::uint64_t tick, std::uint32_t us) {
-                tempos.push_back({tick, us});
-                return counted();
-            });
-        if (!end) {
-            if (tooManyEvents)
-                *tooManyEvents = overCap;
-            return std::nullopt;
+        TrackReader reader(track);
+        TrackReader::Item item;
+        while (reader.next(item)) {
+            if (++counts.all > MIDI_EVENT_CAP) {
+                if (tooManyEvents)
+                    *tooManyEvents = true;
+                return std::nullopt;
+            }
+            if (item.kind == TrackReader::Kind::Tempo)
+                continue;
+            ++counts.stored;
+            if (item.kind == TrackReader::Kind::Sysex) {
+                ++counts.sysexes;
+                counts.sysexBytes += item.sysex.size();
+            }
         }
-        endTick = std::max(endTick, *end);
+        if (reader.malformed())
+            return std::nullopt;
+        endTick = std::max(endTick, reader.tick());
     }
-    std::stable_sort(tempos.begin(), tempos.end(),
-                     [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; });
-    const Clock clock(division, tempos);
-    if (!clock.valid())
-        return std::nullopt;
-    const double endSeconds = Clock(clock).seconds(endTick);
-    if (!(endSeconds <= MAX_SECONDS))
-        return std::nullopt;
 
-    // Second pass: each track timed in frames as it is read, then the tracks
-    // merged in time, track order kept within a frame.
-    MidiSong song;
-    song.events.reserve(std::size_t(count));
-    for (const auto track : tracks) {
-        Clock timing(clock);
-        readTrack(
-            track,
-            [&](std::uint64_t tick, MidiEvent e, std::span<const std::uint8_t> sysex) {
-                e.frame = std::uint64_t(timing.seconds(tick) * sampleRate + 0.5);
-                if (e.status == 0xf0) {
-                    e.sysex = std::uint32_t(song.sysexes.size());
-                    song.sysexes.push_back(
-                        {std::uint32_t(song.sysexBytes.size()), std::uint32_t(sysex.size())});
-                    song.sysexBytes.insert(song.sysexBytes.end(), sysex.begin(), sysex.end());
-                }
-                song.events.push_back(e);
-                return true;
-            },
-            [](std::uint64_t, std::uint32_t) { return true; });
-    }
-    // One track (type 0, the common case) is in order already, and the sort's
-    // buffer of half the events is not needed.
-    const auto earlier = [](const MidiEvent& a, const MidiEvent& b) { return a.frame < b.frame; };
-    if (!std::is_sorted(song.events.begin(), song.events.end(), earlier))
-        std::stable_sort(song.events.begin(), song.events.end(), earlier);
-    song.endFrame = std::uint64_t(endSeconds * sampleRate + 0.5);
-    return song;
+    // Second pass: the events timed in frames, in the order they sound.
+    SongBuilder song(counts, sampleRate);
+    return format == 2 ? playInTurn(tracks, clock, song)
+                       : playTogether(tracks, endTick, clock, song);
 }
 
 std::span<const char> MidiSong::sysexOf(const MidiEvent& e) const {

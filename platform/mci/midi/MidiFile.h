@@ -1,6 +1,8 @@
 #pragma once
-// Standard MIDI files (type 0 and 1, also wrapped in a RIFF RMID file) read
-// into one time-ordered list of events, timed in output frames.
+// Standard MIDI files (type 0, 1 and 2, also wrapped in a RIFF RMID file)
+// read into one time-ordered list of events, timed in output frames. What
+// players commonly forgive is forgiven: misplaced system messages, a file cut
+// short, a header that miscounts its tracks, wrong chunk sizes.
 
 #include <cstdint>
 #include <optional>
@@ -25,20 +27,21 @@ struct MidiSong {
     struct SysexRef {
         std::uint32_t offset, length; // into sysexBytes, without the leading 0xf0
     };
-    std::vector<MidiEvent> events; // ordered by frame, track order within a frame
+    std::vector<MidiEvent> events; // ordered by frame, track order within a tick
     std::vector<SysexRef> sysexes;
     std::vector<char> sysexBytes;
-    std::uint64_t endFrame = 0; // the end of the longest track
+    std::uint64_t endFrame = 0; // the end of the longest track (type 2: of the last sequence)
 
     std::span<const char> sysexOf(const MidiEvent& e) const;
 };
 
 // The standard MIDI file inside bytes: bytes itself, or the data chunk of a
-// RIFF RMID file. Empty when the RIFF structure is not sound.
+// RIFF RMID file. Empty when there is no data chunk to be found.
 std::span<const std::uint8_t> unwrapRmid(std::span<const std::uint8_t> bytes);
 
-// Nothing when the bytes are not a well-formed MIDI file, or hold more than
-// MIDI_EVENT_CAP events (then *tooManyEvents is set).
+// Nothing when the bytes hold no MIDI file that can be recovered, or more
+// than MIDI_EVENT_CAP events (then *tooManyEvents is set). Time and memory
+// grow with the size of the file alone. May throw std::bad_alloc.
 std::optional<MidiSong> parseMidi(std::span<const std::uint8_t> bytes, int sampleRate,
                                   bool* tooManyEvents = nullptr);
 

@@ -25,6 +25,53 @@ void loadOnThisThreadOnly() {
         set(1);
 }
 
+// One channel's state as the synthesizer holds it. Channel pressure cannot
+// be read back; both resets clear it.
+ChannelState readChannel(fluid_synth_t* synth, int ch) {
+    ChannelState state;
+    for (int cc = 0; cc < 128; ++cc) {
+        int value = 0;
+        fluid_synth_get_cc(synth, ch, cc, &value);
+        state.cc[std::size_t(cc)] = std::uint8_t(value);
+    }
+    int sfont = 0, bank = 0, preset = 0, range = 0, bend = 0;
+    fluid_synth_get_program(synth, ch, &sfont, &bank, &preset);
+    fluid_synth_get_pitch_wheel_sens(synth, ch, &range);
+    fluid_synth_get_pitch_bend(synth, ch, &bend);
+    state.program = std::uint8_t(preset);
+    state.bendRange = std::uint8_t(range);
+    state.bend = std::uint16_t(bend);
+    return state;
+}
+
+// Learns from the synthesizer how it starts its channels and what its
+// controller 121 keeps: every controller is set to a mark, 121 is sent, and
+// what still holds the mark, for two marks, was kept. Ends with a reset.
+ChannelDefaults learnDefaults(fluid_synth_t* synth) {
+    ChannelDefaults d;
+    constexpr int marks[] = {5, 6};
+    d.keepsCc.fill(true);
+    d.keepsBendRange = d.keepsBend = true;
+    for (const int mark : marks) {
+        fluid_synth_system_reset(synth);
+        for (int cc = 0; cc < 120; ++cc)
+            fluid_synth_cc(synth, 0, cc, mark);
+        fluid_synth_pitch_wheel_sens(synth, 0, mark);
+        fluid_synth_pitch_bend(synth, 0, mark);
+        fluid_synth_cc(synth, 0, 121, 0);
+        const ChannelState after = readChannel(synth, 0);
+        for (std::size_t cc = 0; cc < 128; ++cc)
+            d.keepsCc[cc] = d.keepsCc[cc] && after.cc[cc] == mark;
+        d.keepsBendRange = d.keepsBendRange && after.bendRange == mark;
+        d.keepsBend = d.keepsBend && after.bend == mark;
+        d.cleared = after;
+    }
+    fluid_synth_system_reset(synth);
+    for (int ch = 0; ch < MIDI_CHANNELS; ++ch)
+        d.start[std::size_t(ch)] = readChannel(synth, ch);
+    return d;
+}
+
 } // namespace
 
 void SynthHost::SettingsDeleter::operator()(fluid_settings_t* s) const {
@@ -87,7 +134,9 @@ void SynthHost::load() {
         std::fprintf(stderr, "yrne: cannot load the SoundFont \"%s\" (set YRNE_SOUNDFONT)\n",
                      path.toUtf8().constData());
         synth_.reset();
+        return;
     }
+    defaults_ = learnDefaults(synth_.get());
 }
 
 } // namespace platform::mci

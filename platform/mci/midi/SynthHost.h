@@ -2,6 +2,8 @@
 // The one FluidSynth synthesizer, with its SoundFont loaded in the background
 // from start-up so that the first MIDI open waits as little as possible.
 
+#include "platform/mci/midi/ChannelState.h"
+
 #include <QString>
 #include <fluidsynth.h>
 #include <future>
@@ -21,6 +23,9 @@ public:
     void startLoading();
     // Waits for the load. Null when no SoundFont could be loaded (said once on stderr).
     fluid_synth_t* synth();
+    // How the synthesizer starts its channels; read once it has loaded
+    // (after synth() has given one).
+    const ChannelDefaults& channelDefaults() const { return defaults_; }
 
     // Frames the synthesizer has rendered beyond what has been read from it:
     // it renders whole blocks. Kept here, as the synthesizer outlives files.
@@ -41,6 +46,7 @@ private:
     int sampleRate_;
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings_;
     std::unique_ptr<fluid_synth_t, SynthDeleter> synth_;
+    ChannelDefaults defaults_;
     std::size_t framesAhead_ = 0;
     std::once_flag started_;
     std::future<void> loading_;
