@@ -1,10 +1,13 @@
 #include "core/modInKey.h"
 #include "core/modMain.h"
 #include "forms/Forms.h"
+#include "forms/HandedFile.h"
 #include "forms/frmMain.h"
 #include "forms/modMpris.h"
 #include "pictures/icon32.h"
 #include "platform/forms/App.h"
+#include "platform/forms/CommandLine.h"
+#include "platform/forms/DisplayChoice.h"
 #include "platform/forms/FirstPaint.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/TerminationSignals.h"
@@ -12,19 +15,48 @@
 #include "platform/mci/mciSendString.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
+#include <cstdio>
+#include <optional>
 #include <thread>
 
 int main(int argc, char** argv) {
+    // --help and --version answer without a display and without a window.
+    if (const std::optional<QString> answer = platform::answerWithoutWindow(argc, argv)) {
+        std::fputs(answer->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     // fontconfig reads its configuration while the display is connected.
     const std::jthread fontConfiguration(platform::preloadFontConfiguration);
-    QApplication app(argc, argv);
-    // The desktop matches the windows to the menu entry yrne.desktop by this
-    // (the Wayland app id), for their icon and name in its task list.
-    QGuiApplication::setDesktopFileName(QStringLiteral("yrne"));
+    platform::DisplayChoice display(argc, argv);
+    std::optional<platform::QuietPlatformMessages> quiet;
+    if (display.chosen())
+        quiet.emplace();
+    QApplication app(display.argc(), display.argv());
+    quiet.reset();
+    if (display.noDisplay()) {
+        std::fputs(platform::DisplayChoice::noDisplayMessage().constData(), stderr);
+        return 1;
+    }
+    // What is left once the toolkit has taken its own options.
+    const platform::CommandLine line =
+        platform::readCommandLine(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    if (!line.unknownOption.isEmpty()) {
+        std::fprintf(stderr, "yrne: unknown option %s\n%s",
+                     line.unknownOption.toLocal8Bit().constData(),
+                     platform::usageText().toLocal8Bit().constData());
+        return 2;
+    }
+    if (!line.problem.isEmpty())
+        std::fprintf(stderr, "yrne: %s\n", line.problem.toLocal8Bit().constData());
+    // The desktop matches the windows to the menu entry by this (the Wayland
+    // app id), for their icon and name in its task list.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(platform::version::AppId));
     // Every window and box gives the program's icon to the task list, unless
     // it has one of its own.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pictures::icon32())));
@@ -34,6 +66,9 @@ int main(int argc, char** argv) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
     platform::Application yrne;
+    // A file for the copy that runs already plays there.
+    if (yrne.PrevInstance() && !line.file.isEmpty() && modMpris::HandOver(line.file))
+        return 0;
     // Help opens in our own viewer, yrne-help, beside the program.
     yrne.services.winHelp = platform::HelpLauncher{};
     QObject::connect(&yrne, &platform::Application::ended, &app, &QCoreApplication::quit);
@@ -48,6 +83,9 @@ int main(int argc, char** argv) {
     // work never holds the window back; a file opened sooner waits for it.
     platform::afterFirstPaint(form<frmMain>(), [] { platform::warmUpMciService(); });
     modMpris::PublishPlayer();
+    // A file given at start plays from the event loop, as a choice would.
+    if (!line.file.isEmpty())
+        QTimer::singleShot(0, &yrne, [file = line.file] { HandedFile::Open(file); });
     const int rc = QApplication::exec();
     // Windows unloaded from inside their own handlers go now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -59,11 +59,15 @@ void CmdOpen(const QString& FormTag) {
         openPointer(FormTag, platform::vbDefault);
         return;
     }
-    modMain::CurrentFile = cdl.FileName;
+    TakeFile(cdl.FileName);
+    openPointer(FormTag, platform::vbDefault);
+}
+
+void TakeFile(const QString& path) {
+    modMain::CurrentFile = path;
     modMain::ShowFileName();
     form<frmMain>().pnlTime[0].setCaption(
         platform::FixedField(QTime(0, 0).toString(QStringLiteral("hh:mm:ss")), 11));
-    openPointer(FormTag, platform::vbDefault);
 }
 
 void CmdStart(const QString& FormTag) {

@@ -6,6 +6,9 @@
 namespace modInKey {
 
 void CmdOpen(const QString& FormTag);
+// What the open command does with a chosen file: it becomes CurrentFile,
+// shows in the main window, and the file's play time starts at zero.
+void TakeFile(const QString& path);
 void CmdStart(const QString& FormTag);
 void CmdExit();
 void CmdMini(const QString& FormTag);

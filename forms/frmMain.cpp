@@ -2,6 +2,7 @@
 
 #include "core/modInKey.h"
 #include "core/modMain.h"
+#include "forms/HandedFile.h"
 #include "forms/modFrom.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/SysColor.h"
@@ -128,6 +129,7 @@ void frmMain::wire() {
     connect(&cbtList, &QPushButton::clicked, this, [] { CmdList(); });
     connect(&cbtExit, &QPushButton::clicked, this, [] { CmdExit(); });
     connect(&tmrDay, &Timer::Tick, this, [] { modMain::ClockTick(); });
+    HandedFile::AcceptDrops(*this);
 }
 
 void frmMain::Form_Load() {

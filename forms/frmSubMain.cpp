@@ -1,6 +1,7 @@
 #include "forms/frmSubMain.h"
 
 #include "core/modInKey.h"
+#include "forms/HandedFile.h"
 #include "forms/modFrom.h"
 #include "pictures/about.h"
 #include "pictures/exit.h"
@@ -64,6 +65,7 @@ void frmSubMain::wire() {
             [] { modFrom::ShowIndiction(QStringLiteral("SubMain")); });
     connect(&cbtMini, &QPushButton::clicked, this, [] { CmdMini(QStringLiteral("SubMain")); });
     connect(&cbtExit, &QPushButton::clicked, this, [] { CmdExit(); });
+    HandedFile::AcceptDrops(*this);
 }
 
 void frmSubMain::Form_Load() {

@@ -3,16 +3,23 @@
 #include "core/modInKey.h"
 #include "core/modMain.h"
 #include "forms/Forms.h"
+#include "forms/HandedFile.h"
 #include "forms/frmMain.h"
 #include "forms/frmSetup.h"
 #include "forms/frmSubMain.h"
+#include "platform/forms/CommandLine.h"
+#include "platform/mci/mciSendString.h"
 #include "platform/mpris/MprisPlayer.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <memory>
 
 namespace modMpris {
 namespace {
+
+// The player's name on the bus, after org.mpris.MediaPlayer2.
+const QString busName = QStringLiteral("yrne");
 
 // The window whose tag the desktop's commands carry: the strip while it
 // stands in for the main window, so that its buttons show the state.
@@ -57,19 +64,41 @@ void raiseWindow() {
     }
 }
 
+// A file from the desktop or a second start: brought up, then played.
+void openFile(const QString& path, [[maybe_unused]] const QString& activationToken) {
+    const platform::CommandLine file = platform::readCommandLine({path}, QStringLiteral("/"));
+    if (!file.problem.isEmpty())
+        std::fprintf(stderr, "yrne: %s\n", file.problem.toUtf8().constData());
+    if (file.file.isEmpty())
+        return;
+    raiseWindow();
+    HandedFile::Open(file.file);
+}
+
 } // namespace
+
+bool HandOver(const QString& path) {
+    QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    if (token.isEmpty())
+        token = qEnvironmentVariable("DESKTOP_STARTUP_ID");
+    return platform::MprisPlayer::handOver(QDBusConnection::sessionBus(), busName, path, token,
+                                           2000);
+}
 
 void PublishPlayer() {
     platform::Application& app = platform::App();
     auto player = std::make_unique<platform::MprisPlayer>(platform::MprisHost{
         app.ProductName,
-        QStringLiteral("yrne"),
+        QString::fromLatin1(platform::version::AppId),
         [] { return modMain::PlayFlag == -1; },
         [] { return modMain::CurrentFile; },
         startOrStop,
         raiseWindow,
+        openFile,
+        platform::mciPlayingPosition,
+        [](double volume) { platform::setMciOutputGain(float(volume)); },
     });
-    if (player->publish(QDBusConnection::sessionBus(), QStringLiteral("yrne")))
+    if (player->publish(QDBusConnection::sessionBus(), busName))
         player.release()->setParent(&app);
 }
 

@@ -2,7 +2,13 @@
 // The desktop's media controls (the keyboard's media keys, the shell's media
 // panel) wired to the player's commands.
 
+#include <QString>
+
 namespace modMpris {
+
+// Hands path to the copy that runs already: true once it has taken it
+// (within 2 s), false when no copy answers.
+bool HandOver(const QString& path);
 
 // Publishes the player on the session bus as org.mpris.MediaPlayer2.yrne.
 // Without a session bus the program runs as before, silently.

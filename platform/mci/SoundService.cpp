@@ -75,6 +75,13 @@ SoundService::~SoundService() {
     output_.reset();
 }
 
+qint64 SoundService::playingPosition() const {
+    for (const auto& [alias, open] : devices_)
+        if (open.device->mode() == Mode::Playing)
+            return qint64(open.device->position() * 1000000 / SAMPLE_RATE);
+    return 0;
+}
+
 void SoundService::warmUp() {
     synth_.startLoading();
 }

@@ -24,6 +24,8 @@ public:
     quint32 send(const QString& command, QString& reply, quint32 replyLength,
                  quintptr callback) override;
     void warmUp() override;
+    qint64 playingPosition() const override;
+    void setOutputGain(float gain) override { mixer_.setGain(gain); }
 
     Output* output() const { return output_.get(); }
     Mixer& mixer() { return mixer_; }

@@ -23,6 +23,15 @@ MciFunction setMciService(MciFunction service) {
     return std::exchange(replacement(), std::move(service));
 }
 
+qint64 mciPlayingPosition() {
+    return replacement() ? 0 : mci::realService().playingPosition();
+}
+
+void setMciOutputGain(float gain) {
+    if (!replacement())
+        mci::realService().setOutputGain(gain);
+}
+
 void warmUpMciService() {
     mci::realService().warmUp();
 }

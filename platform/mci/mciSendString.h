@@ -35,6 +35,13 @@ using MciFunction = std::function<quint32(const QString& command, QString& reply
 // brings the real one back. Returns the one that was in place.
 MciFunction setMciService(MciFunction service);
 
+// Read and set beside the command strings, never through a command: where
+// the file that plays stands in its current round, in microseconds (0 when
+// nothing plays), and a linear gain, 0 to 1, on all the service plays. With
+// a replacement in place, the position is 0 and the gain goes nowhere.
+qint64 mciPlayingPosition();
+void setMciOutputGain(float gain);
+
 // Starts the real service's slow preparations (SoundFont loading) in the
 // background, so that the first play does not wait for them.
 void warmUpMciService();

@@ -2,6 +2,8 @@
 
 #include "platform/mpris/MprisPlayer.h"
 
+#include <QDBusError>
+
 namespace platform {
 
 MprisRootAdaptor::MprisRootAdaptor(MprisPlayer* player)
@@ -15,12 +17,18 @@ QString MprisRootAdaptor::desktopEntry() const {
     return player_->host().desktopEntry;
 }
 
+QStringList MprisRootAdaptor::mimeTypes() const {
+    return playableMimeTypes();
+}
+
 void MprisRootAdaptor::Raise() {
     player_->raise();
 }
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(MprisPlayer* player)
-    : QDBusAbstractAdaptor(player), player_(player) {}
+    : QDBusAbstractAdaptor(player), player_(player) {
+    connect(player, &MprisPlayer::seeked, this, &MprisPlayerAdaptor::Seeked);
+}
 
 QString MprisPlayerAdaptor::playbackStatus() const {
     return player_->playbackStatus();
@@ -28,6 +36,23 @@ QString MprisPlayerAdaptor::playbackStatus() const {
 
 QVariantMap MprisPlayerAdaptor::metadata() const {
     return player_->metadata();
+}
+
+double MprisPlayerAdaptor::volume() const {
+    return player_->volume();
+}
+
+void MprisPlayerAdaptor::setVolume(double volume) {
+    player_->setVolume(volume);
+}
+
+qlonglong MprisPlayerAdaptor::position() const {
+    return player_->position();
+}
+
+void MprisPlayerAdaptor::OpenUri(const QString& Uri) {
+    if (!player_->openUri(Uri) && calledFromDBus())
+        sendErrorReply(QDBusError::NotSupported, QStringLiteral("only file:// URIs are opened"));
 }
 
 void MprisPlayerAdaptor::Play() {

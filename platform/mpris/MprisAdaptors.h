@@ -3,6 +3,7 @@
 // MprisPlayer. Both only read the player's state and hand requests on.
 
 #include <QDBusAbstractAdaptor>
+#include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QStringList>
 #include <QVariantMap>
@@ -19,8 +20,8 @@ class MprisRootAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool HasTrackList READ hasTrackList)
     Q_PROPERTY(QString Identity READ identity)
     Q_PROPERTY(QString DesktopEntry READ desktopEntry)
-    Q_PROPERTY(QStringList SupportedUriSchemes READ supported)
-    Q_PROPERTY(QStringList SupportedMimeTypes READ supported)
+    Q_PROPERTY(QStringList SupportedUriSchemes READ uriSchemes)
+    Q_PROPERTY(QStringList SupportedMimeTypes READ mimeTypes)
 public:
     explicit MprisRootAdaptor(MprisPlayer* player);
 
@@ -29,8 +30,9 @@ public:
     bool hasTrackList() const { return false; }
     QString identity() const;
     QString desktopEntry() const;
-    // The player opens no files from the desktop.
-    QStringList supported() const { return {}; }
+    // Local files only, of the types it plays.
+    QStringList uriSchemes() const { return {QStringLiteral("file")}; }
+    QStringList mimeTypes() const;
 
 public slots:
     void Raise();
@@ -41,14 +43,15 @@ private:
     MprisPlayer* player_;
 };
 
-class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
+class MprisPlayerAdaptor : public QDBusAbstractAdaptor, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
     Q_PROPERTY(double Rate READ one)
     Q_PROPERTY(double MinimumRate READ one)
     Q_PROPERTY(double MaximumRate READ one)
-    Q_PROPERTY(double Volume READ one)
+    Q_PROPERTY(double Volume READ volume WRITE setVolume)
+    Q_PROPERTY(QString LoopStatus READ loopStatus WRITE setLoopStatus)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
     Q_PROPERTY(qlonglong Position READ position)
     Q_PROPERTY(bool CanGoNext READ no)
@@ -63,8 +66,12 @@ public:
     QString playbackStatus() const;
     QVariantMap metadata() const;
     double one() const { return 1.0; }
-    // The file plays from its start every round; no position is kept.
-    qlonglong position() const { return 0; }
+    double volume() const;
+    void setVolume(double volume);
+    // The file repeats without end; that cannot be changed.
+    QString loopStatus() const { return QStringLiteral("Track"); }
+    void setLoopStatus(const QString&) {}
+    qlonglong position() const;
     bool yes() const { return true; }
     bool no() const { return false; }
 
@@ -73,13 +80,13 @@ public slots:
     void Pause();
     void PlayPause();
     void Stop();
-    // One file, no seeking, nothing to open: these change nothing.
+    void OpenUri(const QString& Uri);
+    // One file, no seeking: these change nothing.
     void Next() {}
     void Previous() {}
     void Seek([[maybe_unused]] qlonglong Offset) {}
     void SetPosition([[maybe_unused]] const QDBusObjectPath& TrackId,
                      [[maybe_unused]] qlonglong Position) {}
-    void OpenUri([[maybe_unused]] const QString& Uri) {}
 
 signals:
     void Seeked(qlonglong Position);

@@ -7,13 +7,26 @@
 #include <QDBusObjectPath>
 #include <QFileInfo>
 #include <QUrl>
+#include <QUrlQuery>
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace platform {
 namespace {
 
 const QString objectPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString tokenItem = QStringLiteral("activation-token");
 
 } // namespace
+
+QStringList playableMimeTypes() {
+    // RMI files are RIFF files to shared-mime-info, which has no name of
+    // their own for them.
+    return {QStringLiteral("audio/midi"),     QStringLiteral("audio/x-midi"),
+            QStringLiteral("audio/x-wav"),    QStringLiteral("audio/wav"),
+            QStringLiteral("audio/vnd.wave"), QStringLiteral("application/x-riff")};
+}
 
 MprisPlayer::MprisPlayer(MprisHost host, QObject* parent)
     : QObject(parent), host_(std::move(host)) {
@@ -99,8 +112,60 @@ void MprisPlayer::raise() {
     later([this] { host_.raise(); });
 }
 
+bool MprisPlayer::openUri(const QString& uri) {
+    QUrl url(uri, QUrl::StrictMode);
+    if (!url.isValid() || !url.isLocalFile() || !url.host().isEmpty())
+        return false;
+    const QUrlQuery query(url);
+    const QString token = query.queryItemValue(tokenItem, QUrl::FullyDecoded);
+    url.setQuery(QString());
+    later([this, path = url.toLocalFile(), token] { host_.open(path, token); });
+    return true;
+}
+
+qint64 MprisPlayer::position() const {
+    return host_.playing() ? host_.position() : 0;
+}
+
+void MprisPlayer::setVolume(double volume) {
+    if (std::isnan(volume))
+        return;
+    volume_ = std::clamp(volume, 0.0, 1.0);
+    host_.setVolume(volume_);
+}
+
+bool MprisPlayer::handOver(QDBusConnection bus, const QString& name, const QString& path,
+                           const QString& activationToken, int timeoutMs) {
+    if (!bus.isConnected())
+        return false;
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!activationToken.isEmpty()) {
+        QUrlQuery query;
+        query.addQueryItem(tokenItem,
+                           QString::fromLatin1(QUrl::toPercentEncoding(activationToken)));
+        url.setQuery(query);
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.mpris.MediaPlayer2.") + name, objectPath,
+        QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("OpenUri"));
+    call << url.toString(QUrl::FullyEncoded);
+    return bus.call(call, QDBus::Block, timeoutMs).type() == QDBusMessage::ReplyMessage;
+}
+
 void MprisPlayer::checkChanges() {
-    if (announcing_ || (host_.playing() == sentPlaying_ && host_.currentFile() == sentFile_))
+    // A round begins where playing starts or the position goes back; the
+    // loop sleeps at least once a round, since a file's end wakes it.
+    if (host_.playing()) {
+        const qint64 now = host_.position();
+        roundBegan_ = roundBegan_ || !inRound_ || now < lastPosition_;
+        inRound_ = true;
+        lastPosition_ = now;
+    } else {
+        inRound_ = false;
+        lastPosition_ = 0;
+    }
+    if (announcing_ || (host_.playing() == sentPlaying_ && host_.currentFile() == sentFile_ &&
+                        volume_ == sentVolume_ && !roundBegan_))
         return;
     // Sent from the next turn of the loop, so that it goes out at once.
     announcing_ = true;
@@ -118,13 +183,19 @@ void MprisPlayer::announceChanges() {
         sentFile_ = file;
         changed.insert(QStringLiteral("Metadata"), metadata());
     }
-    if (changed.isEmpty())
-        return;
-    QDBusMessage signal =
-        QDBusMessage::createSignal(objectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                   QStringLiteral("PropertiesChanged"));
-    signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
-    bus_->send(signal);
+    if (volume_ != sentVolume_) {
+        sentVolume_ = volume_;
+        changed.insert(QStringLiteral("Volume"), volume_);
+    }
+    if (!changed.isEmpty()) {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            objectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("PropertiesChanged"));
+        signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
+        bus_->send(signal);
+    }
+    if (std::exchange(roundBegan_, false))
+        emit seeked(0);
 }
 
 } // namespace platform

@@ -28,7 +28,17 @@ struct MprisHost {
     std::function<void()> toggle;
     // Brings the player's window up.
     std::function<void()> raise;
+    // Opens and plays a local file (an absolute path); the desktop's
+    // activation token, when one came with it, may bring the window forward.
+    std::function<void(const QString& path, const QString& activationToken)> open;
+    // Where the file that plays stands in its round, in microseconds.
+    std::function<qint64()> position;
+    // The output's gain, 0 to 1.
+    std::function<void(double)> setVolume;
 };
+
+// The file types the player opens, as the desktop names them.
+QStringList playableMimeTypes();
 
 class MprisPlayer : public QObject {
     Q_OBJECT
@@ -50,6 +60,24 @@ public:
     void playPause();
     void stop();
     void raise();
+    // A file:// URI: false for another scheme. A query item
+    // activation-token (no file URI has a query) carries the token.
+    bool openUri(const QString& uri);
+
+    // The round the file stands in is read at once.
+    qint64 position() const;
+    double volume() const { return volume_; }
+    // Below 0 counts as 0, above 1 as 1; NaN changes nothing.
+    void setVolume(double volume);
+
+    // A running player's OpenUri from another process (a second start):
+    // true once the player has taken the file within timeoutMs.
+    static bool handOver(QDBusConnection bus, const QString& name, const QString& path,
+                         const QString& activationToken, int timeoutMs);
+
+signals:
+    // A new round began: the position went back to 0.
+    void seeked(qlonglong position);
 
 private:
     void later(std::function<void()> request);
@@ -62,6 +90,12 @@ private:
     // What the desktop was last told.
     bool sentPlaying_ = false;
     QString sentFile_;
+    double sentVolume_ = 1.0;
+    // The rounds, as the position shows them.
+    bool inRound_ = false;
+    bool roundBegan_ = false;
+    qint64 lastPosition_ = 0;
+    double volume_ = 1.0;
     bool announcing_ = false;
 };
 

@@ -176,7 +176,7 @@ void tst_mpris::identityAndAbilities_data() {
         QTest::addRow("%s", n) << i << QString::fromLatin1(n) << v;
     };
     row(rootInterface, "Identity", QStringLiteral("ゆらね"));
-    row(rootInterface, "DesktopEntry", QStringLiteral("yrne"));
+    row(rootInterface, "DesktopEntry", QStringLiteral("io.github.yrne.yrne"));
     row(rootInterface, "CanRaise", true);
     row(rootInterface, "CanQuit", false);
     row(rootInterface, "HasTrackList", false);
@@ -417,7 +417,10 @@ void tst_mpris::noBusOrNameTakenPublishesNothing() {
                                    [] { return false; },
                                    [] { return QString(); },
                                    [] {},
-                                   [] {}};
+                                   [] {},
+                                   [](const QString&, const QString&) {},
+                                   [] { return qint64(0); },
+                                   [](double) {}};
     platform::MprisPlayer unconnected(host);
     QVERIFY(!unconnected.publish(
         QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),

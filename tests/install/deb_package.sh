@@ -27,9 +27,9 @@ done
 
 dpkg-deb -c "$deb" >"$work/contents"
 for f in ./usr/lib/yrne/yrne ./usr/lib/yrne/yrne-sound.so ./usr/lib/yrne/yrne-help ./usr/lib/yrne/YRNE.HLP \
-    ./etc/xdg/YRNE/HKEY_LOCAL_MACHINE.ini ./usr/share/yrne/MEDIA/Canyon.mid ./usr/share/applications/yrne.desktop \
-    ./usr/share/metainfo/yrne.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/yrne.svg \
-    ./usr/share/icons/hicolor/48x48/apps/yrne.png ./usr/share/man/man1/yrne.1.gz \
+    ./etc/xdg/YRNE/HKEY_LOCAL_MACHINE.ini ./usr/share/yrne/MEDIA/Canyon.mid ./usr/share/applications/io.github.yrne.yrne.desktop \
+    ./usr/share/metainfo/io.github.yrne.yrne.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/io.github.yrne.yrne.svg \
+    ./usr/share/icons/hicolor/48x48/apps/io.github.yrne.yrne.png ./usr/share/man/man1/yrne.1.gz \
     ./usr/share/man/ja/man1/yrne.1.gz ./usr/share/doc/yrne/copyright ./usr/share/doc/yrne/changelog.gz; do
     grep -q " $f\$" "$work/contents" || fail "no $f in the package"
 done

@@ -16,6 +16,8 @@ shots=$2
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 prefix="$work/ゆらね prefix/usr"
+# The desktop's name for the program.
+appid=io.github.yrne.yrne
 
 fail() {
     echo "FAIL: $*"
@@ -50,15 +52,13 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake 
 # The machine-wide store, inside the prefix like everything else.
 [ -f "$prefix/etc/xdg/YRNE/HKEY_LOCAL_MACHINE.ini" ] || fail "no machine-wide store in <prefix>/etc/xdg/YRNE"
 for size in 16 22 24 32 48 64 128 256; do
-    [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/yrne.png" ] || fail "no ${size}px icon"
+    [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/$appid.png" ] || fail "no ${size}px icon"
 done
-[ -f "$prefix/share/icons/hicolor/scalable/apps/yrne.svg" ] || fail "no scalable icon"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$appid.svg" ] || fail "no scalable icon"
 
-# The desktop's validators. The component id is the desktop entry's, yrne,
-# until the project has a domain of its own to name it by.
-desktop-file-validate "$prefix/share/applications/yrne.desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
-    "$prefix/share/metainfo/yrne.metainfo.xml" || fail "appstreamcli validate"
+# The desktop's validators, with their own rules.
+desktop-file-validate "$prefix/share/applications/$appid.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$prefix/share/metainfo/$appid.metainfo.xml" || fail "appstreamcli validate"
 for page in man1/yrne.1.gz ja/man1/yrne.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w,mac -E UTF-8 -l "$prefix/share/man/$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "manual page $page: $warnings"
@@ -96,7 +96,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ "$(get org.mpris.MediaPlayer2 Identity)" = "(<'ゆらね'>,)" ] || fail "no media player ゆらね on the session bus"
-[ "$(get org.mpris.MediaPlayer2 DesktopEntry)" = "(<'yrne'>,)" ] || fail "DesktopEntry is not yrne"
+[ "$(get org.mpris.MediaPlayer2 DesktopEntry)" = "(<'$appid'>,)" ] || fail "DesktopEntry is not $appid"
 # The sample tune of the data folder, found relative to the program.
 url=file://$(percent_encoded "$prefix/share/yrne/MEDIA/Canyon.mid")
 metadata=$(get org.mpris.MediaPlayer2.Player Metadata)

@@ -22,6 +22,8 @@ public:
                    : MCIERR_INVALID_DEVICE_NAME;
     }
     void warmUp() override {}
+    qint64 playingPosition() const override { return 0; }
+    void setOutputGain(float) override {}
 };
 
 QString moduleFile() {

@@ -137,9 +137,11 @@ Mixer::Block Mixer::render(float* out, std::size_t frames) {
     anyPlaying_.store(playingAny(), std::memory_order_relaxed);
     inRender_.store(false);
     // However loud the file, what leaves is within full scale; a float Wave
-    // file may even hold NaNs, which leave as silence.
+    // file may even hold NaNs, which leave as silence. The gain comes after
+    // the limit, so that it scales what would have been heard.
+    const float gain = gain_.load(std::memory_order_relaxed);
     for (float* s = out; s != out + OUTPUT_CHANNELS * n; ++s)
-        *s = std::isnan(*s) ? 0.0f : std::clamp(*s, -1.0f, 1.0f);
+        *s = std::isnan(*s) ? 0.0f : std::clamp(*s, -1.0f, 1.0f) * gain;
     framesRendered_ += n;
     if (b.ended && onEnd_)
         onEnd_();

@@ -58,6 +58,8 @@ public:
     // side applies the queue. Taken off the audio thread, before the device
     // reads; it may wait for the UI thread to finish applying.
     std::unique_lock<std::mutex> claimRendering() { return std::unique_lock(rendering_); }
+    // Any thread: a linear gain on the mix, from the next block on.
+    void setGain(float gain) { gain_.store(gain, std::memory_order_relaxed); }
 
     // Audio thread: renders interleaved stereo into out, at most frames (and
     // MAX_BLOCK) of them, stopping right after a device has reached its end
@@ -102,6 +104,7 @@ private:
     std::function<void()> onEnd_;
     std::function<void()> onCommand_;
     std::atomic<bool> anyPlaying_{false};
+    std::atomic<float> gain_{1.0f};
     std::atomic<std::uint64_t> framesRendered_{0};
     std::atomic<std::uint64_t> longestRenderNs_{0};
 };

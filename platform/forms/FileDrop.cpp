@@ -1,0 +1,60 @@
+#include "platform/forms/FileDrop.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+namespace platform {
+namespace {
+
+// The first item's path when it is a local file, else empty.
+QString firstLocalFile(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return {};
+    const QList<QUrl> urls = data->urls();
+    return urls.isEmpty() || !urls.first().isLocalFile() ? QString() : urls.first().toLocalFile();
+}
+
+} // namespace
+
+FileDrop::FileDrop(QWidget& window, std::function<bool(const QString&)> takes,
+                   std::function<void(const QString&)> dropped)
+    : QObject(&window), takes_(std::move(takes)), dropped_(std::move(dropped)) {
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
+}
+
+bool FileDrop::eventFilter(QObject*, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        const QString path = firstLocalFile(drag->mimeData());
+        if (!path.isEmpty() && takes_(path))
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString path = firstLocalFile(drop->mimeData());
+        if (path.isEmpty() || !takes_(path)) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        // The dragging program waits for the drop to finish; the file plays
+        // from the event loop, as a choice would, even if this window goes.
+        QTimer::singleShot(0, qApp, [dropped = dropped_, path] { dropped(path); });
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace platform
