@@ -2,8 +2,6 @@
 
 #include "platform/mpris/MprisPlayer.h"
 
-#include <QDBusError>
-
 namespace platform {
 
 MprisRootAdaptor::MprisRootAdaptor(MprisPlayer* player)
@@ -51,8 +49,7 @@ qlonglong MprisPlayerAdaptor::position() const {
 }
 
 void MprisPlayerAdaptor::OpenUri(const QString& Uri) {
-    if (!player_->openUri(Uri) && calledFromDBus())
-        sendErrorReply(QDBusError::NotSupported, QStringLiteral("only file:// URIs are opened"));
+    player_->openUri(Uri);
 }
 
 void MprisPlayerAdaptor::Play() {

@@ -3,6 +3,7 @@
 #include "platform/mpris/MprisAdaptors.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QFileInfo>
@@ -112,15 +113,18 @@ void MprisPlayer::raise() {
     later([this] { host_.raise(); });
 }
 
-bool MprisPlayer::openUri(const QString& uri) {
+void MprisPlayer::openUri(const QString& uri) {
     QUrl url(uri, QUrl::StrictMode);
-    if (!url.isValid() || !url.isLocalFile() || !url.host().isEmpty())
-        return false;
+    if (!url.isValid() || !url.isLocalFile() || !url.host().isEmpty()) {
+        if (calledFromDBus())
+            sendErrorReply(QDBusError::NotSupported,
+                           QStringLiteral("only local file:// URIs open"));
+        return;
+    }
     const QUrlQuery query(url);
     const QString token = query.queryItemValue(tokenItem, QUrl::FullyDecoded);
     url.setQuery(QString());
     later([this, path = url.toLocalFile(), token] { host_.open(path, token); });
-    return true;
 }
 
 qint64 MprisPlayer::position() const {

@@ -9,6 +9,7 @@
 // when the event loop next goes idle.
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -40,7 +41,8 @@ struct MprisHost {
 // The file types the player opens, as the desktop names them.
 QStringList playableMimeTypes();
 
-class MprisPlayer : public QObject {
+// The D-Bus context of a call through the adaptors is the player's.
+class MprisPlayer : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
     explicit MprisPlayer(MprisHost host, QObject* parent = nullptr);
@@ -60,9 +62,9 @@ public:
     void playPause();
     void stop();
     void raise();
-    // A file:// URI: false for another scheme. A query item
+    // A file:// URI; another is answered with an error. A query item
     // activation-token (no file URI has a query) carries the token.
-    bool openUri(const QString& uri);
+    void openUri(const QString& uri);
 
     // The round the file stands in is read at once.
     qint64 position() const;

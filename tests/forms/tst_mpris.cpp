@@ -23,8 +23,11 @@
 #include <QDBusPendingCall>
 #include <QDialog>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
+#include <future>
 
 using modMain::CurrentFile;
 using modMain::PlayFlag;
@@ -153,6 +156,34 @@ private slots:
     void raiseBringsUpTheStripOfAMinimisedMainWindow();
     void raiseBringsUpTheSetupDialogNotTheMainWindowItHides();
     void noBusOrNameTakenPublishesNothing();
+    void openUriPlaysTheFile_data();
+    void openUriPlaysTheFile();
+    void openUriWhilePlayingStopsTheOldFileFirst();
+    void openUriOfAnotherSchemeIsRefused();
+    void openUriWaitsForTheModalBox();
+    void loopStatusStaysTrack();
+    void volumeIsClampedReadBackAndAnnounced();
+    void positionAndRounds();
+    void handOverReachesTheRunningPlayer();
+};
+
+// A player of its own, with a host that records what it is asked.
+struct RecordingHost {
+    bool playing = false;
+    qint64 position = 0;
+    QList<QPair<QString, QString>> opened;
+    QList<double> volumes;
+    platform::MprisHost host() {
+        return {QStringLiteral("test"),
+                QStringLiteral("test"),
+                [this] { return playing; },
+                [] { return QStringLiteral("/m/a.mid"); },
+                [] {},
+                [] {},
+                [this](const QString& p, const QString& token) { opened << qMakePair(p, token); },
+                [this] { return position; },
+                [this](double v) { volumes << v; }};
+    }
 };
 
 void tst_mpris::init() {
@@ -431,6 +462,227 @@ void tst_mpris::noBusOrNameTakenPublishesNothing() {
     QVERIFY(!second.publish(desktop(), QStringLiteral("yrne")));
     QCOMPARE(readProperty(rootInterface, QStringLiteral("Identity")).toString(),
              QStringLiteral("ゆらね"));
+}
+
+void tst_mpris::openUriPlaysTheFile_data() {
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("plain") << "file:///m/b.wav"
+                           << "/m/b.wav";
+    QTest::newRow("blank and Japanese, encoded")
+        << "file:///home/me/%E5%A4%9C%E3%81%AE%20%E6%9B%B2.mid"
+        << "/home/me/夜の 曲.mid";
+    QTest::newRow("with a token") << "file:///m/b.wav?activation-token=x%2By"
+                                  << "/m/b.wav";
+}
+
+void tst_mpris::openUriPlaysTheFile() {
+    QFETCH(QString, uri);
+    QFETCH(QString, file);
+    frmMain& main = form<frmMain>();
+    main.pnlTime[0].setCaption(QStringLiteral("01:02:03"));
+    mci->onStatus = [&](int) {
+        if (CurrentFile == file)
+            QMetaObject::invokeMethod(
+                qApp, [] { modInKey::CmdStart(QStringLiteral("Main")); }, Qt::QueuedConnection);
+    };
+    const QDBusMessage reply = answer(send(playerInterface, QStringLiteral("OpenUri"), {uri}));
+    QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+    QTRY_VERIFY(mci->statusQueries > 0);
+    QTRY_COMPARE(PlayFlag, qint16(0));
+    QCOMPARE(CurrentFile, file);
+    QCOMPARE(main.lblFile.Caption(), file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+    QCOMPARE(main.pnlTime[0].Caption(), QStringLiteral("00:00:00   "));
+    const QStringList opens = mci->commands.filter(QStringLiteral("open "));
+    QCOMPARE(opens.size(), 1);
+    QVERIFY2(opens[0].startsWith(QStringLiteral("open \"%1\"").arg(file)), qPrintable(opens[0]));
+}
+
+void tst_mpris::openUriWhilePlayingStopsTheOldFileFirst() {
+    Changes changes;
+    properties(playerInterface);
+    mci->onStatus = [&](int n) {
+        if (n == 1)
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    send(playerInterface, QStringLiteral("OpenUri"),
+                         {QStringLiteral("file:///m/b.mid")});
+                },
+                Qt::QueuedConnection);
+        else if (CurrentFile == QLatin1String("/m/b.mid") &&
+                 mci->isOpen(QStringLiteral("midifile")))
+            QMetaObject::invokeMethod(
+                qApp, [] { modInKey::CmdStart(QStringLiteral("Main")); }, Qt::QueuedConnection);
+    };
+    modInKey::CmdStart(QStringLiteral("Main"));
+    QTRY_COMPARE(PlayFlag, qint16(0));
+    const QStringList opens = mci->commands.filter(QRegularExpression("^(open|close midifile)"));
+    QCOMPARE(opens.filter(QStringLiteral("open ")).size(), 2);
+    QVERIFY(opens.indexOf(QRegularExpression("^open .*b\\.mid.*")) >
+            opens.indexOf(QStringLiteral("close midifile"),
+                          opens.indexOf(QRegularExpression("^open .*a\\.mid.*"))));
+    QVERIFY(waitFor([&] { return changes.statuses().size() >= 2; }));
+    QCOMPARE(changes.statuses().last(), QStringLiteral("Stopped"));
+}
+
+void tst_mpris::openUriOfAnotherSchemeIsRefused() {
+    for (const char* uri : {"http://example.org/a.mid", "file://elsewhere/m/a.mid", "nonsense"}) {
+        const QDBusMessage reply =
+            answer(send(playerInterface, QStringLiteral("OpenUri"), {QString::fromLatin1(uri)}));
+        QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+    }
+    settle();
+    QCOMPARE(CurrentFile, QStringLiteral("/m/a.mid"));
+    QVERIFY(mci->commands.isEmpty());
+    QCOMPARE(readProperty(rootInterface, QStringLiteral("SupportedUriSchemes")).toStringList(),
+             QStringList{"file"});
+    const QStringList types =
+        readProperty(rootInterface, QStringLiteral("SupportedMimeTypes")).toStringList();
+    for (const char* type : {"audio/midi", "audio/x-wav"})
+        QVERIFY2(types.contains(QLatin1String(type)), type);
+}
+
+void tst_mpris::openUriWaitsForTheModalBox() {
+    auto box = std::make_unique<QDialog>();
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    QTRY_VERIFY(QApplication::activeModalWidget() == box.get());
+    answer(send(playerInterface, QStringLiteral("OpenUri"), {QStringLiteral("file:///m/b.wav")}));
+    settle();
+    QCOMPARE(CurrentFile, QStringLiteral("/m/a.mid"));
+    QVERIFY(mci->commands.isEmpty());
+    mci->onStatus = [&](int) {
+        QMetaObject::invokeMethod(
+            qApp, [] { modInKey::CmdStart(QStringLiteral("Main")); }, Qt::QueuedConnection);
+    };
+    box->close();
+    QTRY_COMPARE(CurrentFile, QStringLiteral("/m/b.wav"));
+    QTRY_VERIFY(mci->statusQueries > 0);
+    QTRY_COMPARE(PlayFlag, qint16(0));
+    QCOMPARE(mci->commands.filter(QStringLiteral("open ")).size(), 1);
+}
+
+void tst_mpris::loopStatusStaysTrack() {
+    QCOMPARE(readProperty(playerInterface, QStringLiteral("LoopStatus")).toString(),
+             QStringLiteral("Track"));
+    for (const char* value : {"None", "Playlist", "Track"}) {
+        answer(send(propertiesInterface, QStringLiteral("Set"),
+                    {playerInterface, QStringLiteral("LoopStatus"),
+                     QVariant::fromValue(QDBusVariant(QString::fromLatin1(value)))}));
+        QCOMPARE(readProperty(playerInterface, QStringLiteral("LoopStatus")).toString(),
+                 QStringLiteral("Track"));
+    }
+}
+
+void tst_mpris::volumeIsClampedReadBackAndAnnounced() {
+    RecordingHost recording;
+    platform::MprisPlayer player(recording.host());
+    QVERIFY(player.publish(desktop(), QStringLiteral("yrnevolume")));
+    const auto setVolume = [](double v) {
+        QDBusMessage m =
+            QDBusMessage::createMethodCall(QStringLiteral("org.mpris.MediaPlayer2.yrnevolume"),
+                                           path, propertiesInterface, QStringLiteral("Set"));
+        m.setArguments(
+            {playerInterface, QStringLiteral("Volume"), QVariant::fromValue(QDBusVariant(v))});
+        return answer(QDBusConnection::sessionBus().asyncCall(m));
+    };
+    QCOMPARE(player.volume(), 1.0);
+    for (const auto& [set, kept] : {QPair(0.5, 0.5), QPair(-0.25, 0.0), QPair(3.0, 1.0),
+                                    QPair(0.25, 0.25), QPair(std::nan(""), 0.25)}) {
+        QVERIFY(setVolume(set).type() == QDBusMessage::ReplyMessage);
+        QCOMPARE(player.volume(), kept);
+    }
+    QCOMPARE(recording.volumes, (QList<double>{0.5, 0.0, 1.0, 0.25}));
+    // The program's own player reads back what was set.
+    answer(
+        send(propertiesInterface, QStringLiteral("Set"),
+             {playerInterface, QStringLiteral("Volume"), QVariant::fromValue(QDBusVariant(0.5))}));
+    QCOMPARE(readProperty(playerInterface, QStringLiteral("Volume")).toDouble(), 0.5);
+    Changes changes;
+    properties(playerInterface);
+    answer(
+        send(propertiesInterface, QStringLiteral("Set"),
+             {playerInterface, QStringLiteral("Volume"), QVariant::fromValue(QDBusVariant(0.75))}));
+    QVERIFY(waitFor([&] { return !changes.seen.isEmpty(); }));
+    QCOMPARE(changes.seen.last().value(QStringLiteral("Volume")).toDouble(), 0.75);
+}
+
+// The position as the host reads it from the sound; a round begins where it
+// goes back, and the desktop hears Seeked(0).
+class SeekedSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit SeekedSignals(const QString& name) {
+        desktop().connect(name, path, playerInterface, QStringLiteral("Seeked"), this,
+                          SLOT(seeked(qlonglong)));
+    }
+    QList<qlonglong> seen;
+public slots:
+    void seeked(qlonglong at) { seen << at; }
+};
+
+void tst_mpris::positionAndRounds() {
+    RecordingHost recording;
+    platform::MprisPlayer player(recording.host());
+    const QString name = QStringLiteral("org.mpris.MediaPlayer2.yrnerounds");
+    QVERIFY(player.publish(
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("rounds")),
+        QStringLiteral("yrnerounds")));
+    SeekedSignals seeked(name);
+    const auto position = [&] {
+        QDBusMessage m =
+            QDBusMessage::createMethodCall(name, path, propertiesInterface, QStringLiteral("Get"));
+        m.setArguments({playerInterface, QStringLiteral("Position")});
+        const QDBusMessage r = answer(desktop().asyncCall(m));
+        return r.arguments().value(0).value<QDBusVariant>().variant().toLongLong();
+    };
+    recording.position = 400000;
+    QCOMPARE(position(), 0); // stopped: nothing stands anywhere
+    recording.playing = true;
+    recording.position = 0;
+    QVERIFY(waitFor([&] { return seeked.seen.size() == 1; })); // the first round
+    for (const qint64 at : {250000, 900000, 1450000}) {
+        recording.position = at;
+        QCOMPARE(position(), at);
+    }
+    settle();
+    QCOMPARE(seeked.seen.size(), 1);
+    recording.position = 20000; // the next round
+    QVERIFY(waitFor([&] { return seeked.seen.size() == 2; }));
+    QCOMPARE(position(), 20000);
+    recording.position = 700000;
+    settle();
+    recording.position = 5000;
+    QVERIFY(waitFor([&] { return seeked.seen.size() == 3; }));
+    QCOMPARE(seeked.seen, (QList<qlonglong>{0, 0, 0}));
+}
+
+void tst_mpris::handOverReachesTheRunningPlayer() {
+    RecordingHost recording;
+    platform::MprisPlayer player(recording.host());
+    QVERIFY(player.publish(
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("handover")),
+        QStringLiteral("yrnehandover")));
+    // As a second start does it, from a connection of its own and waiting.
+    const auto handOver = [](const QString& name, const QString& file, const QString& token) {
+        auto done = std::async(std::launch::async, [=] {
+            return platform::MprisPlayer::handOver(desktop(), name, file, token, 2000);
+        });
+        waitFor(
+            [&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        return done.get();
+    };
+    QVERIFY(handOver(QStringLiteral("yrnehandover"), QStringLiteral("/m/夜の 曲#1?.mid"),
+                     QStringLiteral("host+1_TIME123 ?&=")));
+    QTRY_COMPARE(recording.opened.size(), 1);
+    QCOMPARE(recording.opened[0],
+             qMakePair(QStringLiteral("/m/夜の 曲#1?.mid"), QStringLiteral("host+1_TIME123 ?&=")));
+    QVERIFY(handOver(QStringLiteral("yrnehandover"), QStringLiteral("/m/b.wav"), QString()));
+    QTRY_COMPARE(recording.opened.size(), 2);
+    QCOMPARE(recording.opened[1], qMakePair(QStringLiteral("/m/b.wav"), QString()));
+    // Nobody there: no answer, at once.
+    QVERIFY(!handOver(QStringLiteral("nobody"), QStringLiteral("/m/b.wav"), QString()));
 }
 
 QTEST_MAIN(tst_mpris)
