@@ -5,6 +5,8 @@
 //                                 stereo, 48 kHz) and checks that it sounds
 //                                 for at least MIN_S seconds without a gap
 //                                 longer than 20 ms, then falls silent
+//   sound_tools rms FILE FROM TO  prints the RMS level of such a capture
+//                                 between FROM and TO seconds
 #include "fixtures/Fixtures.h"
 
 #include <QFile>
@@ -66,6 +68,21 @@ int check(const QString& path, double minSeconds) {
     return sounding >= minSeconds && longestMs <= 20 && tail > 0.3 && peak < 1 ? 0 : 1;
 }
 
+int rms(const QString& path, double from, double to) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray raw = f.readAll();
+    const auto* s = reinterpret_cast<const float*>(raw.constData());
+    const auto frames = size_t(raw.size()) / (2 * sizeof(float));
+    const auto first = std::min(frames, size_t(from * 48000)), last = std::min(frames, size_t(to * 48000));
+    double sum = 0;
+    for (size_t i = 2 * first; i < 2 * last; ++i)
+        sum += double(s[i]) * s[i];
+    std::printf("%.6f\n", last > first ? std::sqrt(sum / double(2 * (last - first))) : 0.0);
+    return last > first ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +90,8 @@ int main(int argc, char** argv) {
         return make(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && !std::strcmp(argv[1], "check"))
         return check(QString::fromLocal8Bit(argv[2]), std::atof(argv[3]));
-    std::fprintf(stderr, "usage: sound_tools make DIR | check FILE MIN_SECONDS\n");
+    if (argc == 5 && !std::strcmp(argv[1], "rms"))
+        return rms(QString::fromLocal8Bit(argv[2]), std::atof(argv[3]), std::atof(argv[4]));
+    std::fprintf(stderr, "usage: sound_tools make DIR | check FILE MIN_SECONDS | rms FILE FROM TO\n");
     return 2;
 }
