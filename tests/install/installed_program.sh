@@ -7,7 +7,9 @@
 # (captured with SDL's disk driver, checked with sox that it is not silence);
 # a right click on the version box's picture starts the tool that the
 # install's own machine-wide store names (XDG_CONFIG_DIRS unset); without a
-# session bus it runs as before.
+# session bus it runs as before. "Open with": the desktop entry names the
+# file types, gio launch with a file plays it, and the install leaves the
+# default handler as it was.
 # usage: installed_program.sh BUILD_DIR SCREENSHOT_DIR
 #        (run on a display of its own, on a private session bus)
 set -euo pipefail
@@ -39,6 +41,17 @@ percent_encoded() {
     echo "$out"
 }
 
+# The desktop's default handler for MIDI, as a user set it, before the install.
+mkdir -p "$work/config" "$work/data/applications"
+printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other %%f\nMimeType=audio/midi;\n' \
+    >"$work/data/applications/other-player.desktop"
+printf '[Default Applications]\naudio/midi=other-player.desktop\n' >"$work/config/mimeapps.list"
+default_midi() {
+    XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_DATA_DIRS="$prefix/share:/usr/share" \
+        xdg-mime query default audio/midi
+}
+before=$(default_midi)
+
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install"
 
 # The layout: the program's folder, the link to it, the data folder.
@@ -63,6 +76,12 @@ for page in man1/yrne.1.gz ja/man1/yrne.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w,mac -E UTF-8 -l "$prefix/share/man/$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "manual page $page: $warnings"
 done
+# It offers itself for the files it plays, and takes no default for them.
+grep -qx 'MimeType=audio/midi;audio/x-wav;application/x-riff;' "$prefix/share/applications/$appid.desktop" ||
+    fail "the desktop entry lists no MIME types"
+[ "$(default_midi)" = "$before" ] || fail "the install changed the default for audio/midi: $before -> $(default_midi)"
+[ -z "$(find "$prefix" -name mimeapps.list -o -name defaults.list -o -name mimeinfo.cache)" ] ||
+    fail "the install wrote a default handler"
 echo "installed files in place and valid"
 
 # The installed program on a display with a window manager, no settings.
@@ -147,6 +166,24 @@ kill "$viewer"
 
 xdotool windowactivate --sync "$id" key x 2>/dev/null || xdotool key x
 timeout 10 tail --pid="$pid" -f /dev/null || fail "the program did not end on X"
+
+# "Open with": the desktop entry, launched with a file, plays it.
+cp "$prefix/share/yrne/MEDIA/Canyon.mid" "$work/夜の 曲.mid"
+(cd / && PATH="$prefix/bin:$PATH" SDL_AUDIODRIVER=dummy exec gio launch "$prefix/share/applications/$appid.desktop" \
+    "$work/夜の 曲.mid") >"$work/launch.log" 2>&1 || fail "gio launch"
+for _ in $(seq 100); do
+    [ "$(get org.mpris.MediaPlayer2.Player PlaybackStatus 2>/dev/null)" = "(<'Playing'>,)" ] && break
+    sleep 0.1
+done
+[ "$(get org.mpris.MediaPlayer2.Player PlaybackStatus)" = "(<'Playing'>,)" ] || fail "the launched file does not play"
+[[ $(get org.mpris.MediaPlayer2.Player Metadata) == *"'xesam:title': <'夜の 曲.mid'>"* ]] ||
+    fail "the launched file is not current: $(get org.mpris.MediaPlayer2.Player Metadata)"
+launched=$(xdotool search --onlyvisible --name '^ゆらね$' | head -1)
+sleep 3
+xdotool windowactivate --sync "$launched" key x 2>/dev/null || xdotool key x
+timeout 10 bash -c "while xdotool search --onlyvisible --name '^ゆらね\$' >/dev/null 2>&1; do sleep 0.1; done" ||
+    fail "the launched program did not end on X"
+echo "gio launch of the desktop entry with a file plays it"
 
 # Without a session bus it runs as before, and says nothing about it.
 (cd / && DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus SDL_AUDIODRIVER=dummy \
