@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
         std::fputs(answer->toLocal8Bit().constData(), stdout);
         return 0;
     }
+    // The desktop's token for this start, taken before the toolkit takes it
+    // out of the environment: a copy that runs already may come forward with it.
+    const QString activationToken =
+        qEnvironmentVariable("XDG_ACTIVATION_TOKEN", qEnvironmentVariable("DESKTOP_STARTUP_ID"));
     // fontconfig reads its configuration while the display is connected.
     const std::jthread fontConfiguration(platform::preloadFontConfiguration);
     platform::DisplayChoice display(argc, argv);
@@ -67,7 +71,8 @@ int main(int argc, char** argv) {
         QCoreApplication::installTranslator(&qtTexts);
     platform::Application yrne;
     // A file for the copy that runs already plays there.
-    if (yrne.PrevInstance() && !line.file.isEmpty() && modMpris::HandOver(line.file))
+    if (yrne.PrevInstance() && !line.file.isEmpty() &&
+        modMpris::HandOver(line.file, activationToken))
         return 0;
     // Help opens in our own viewer, yrne-help, beside the program.
     yrne.services.winHelp = platform::HelpLauncher{};

@@ -7,6 +7,7 @@
 #include "forms/frmMain.h"
 #include "forms/frmSetup.h"
 #include "forms/frmSubMain.h"
+#include "platform/forms/Activation.h"
 #include "platform/forms/CommandLine.h"
 #include "platform/mci/mciSendString.h"
 #include "platform/mpris/MprisPlayer.h"
@@ -33,9 +34,11 @@ bool commandsHeld() {
     return QApplication::activeModalWidget() || modMain::QuitFlag != 0;
 }
 
-void bringUp(QWidget& w) {
+// token: the activation token of the start that asked for it, if any.
+void bringUp(QWidget& w, const QString& token) {
     w.raise();
     w.activateWindow();
+    platform::activateForToken(w, token);
 }
 
 void startOrStop() {
@@ -43,9 +46,9 @@ void startOrStop() {
         modInKey::CmdStart(commandTag());
 }
 
-void raiseWindow() {
+void raiseWindow(const QString& token = {}) {
     if (QWidget* modal = QApplication::activeModalWidget()) {
-        bringUp(*modal);
+        bringUp(*modal, token);
         return;
     }
     if (commandsHeld() || !isLoaded<frmMain>())
@@ -55,34 +58,31 @@ void raiseWindow() {
     // and it is the dialog's to show the main window again.
     if (main.WindowState() == platform::vbMinimized) {
         if (isLoaded<frmSubMain>())
-            bringUp(form<frmSubMain>());
+            bringUp(form<frmSubMain>(), token);
     } else if (main.isHidden()) {
         if (isLoaded<frmSetup>())
-            bringUp(form<frmSetup>());
+            bringUp(form<frmSetup>(), token);
     } else {
-        bringUp(main);
+        bringUp(main, token);
     }
 }
 
 // A file from the desktop or a second start: brought up, then played.
-void openFile(const QString& path, [[maybe_unused]] const QString& activationToken) {
+void openFile(const QString& path, const QString& activationToken) {
     const platform::CommandLine file = platform::readCommandLine({path}, QStringLiteral("/"));
     if (!file.problem.isEmpty())
         std::fprintf(stderr, "yrne: %s\n", file.problem.toUtf8().constData());
     if (file.file.isEmpty())
         return;
-    raiseWindow();
+    raiseWindow(activationToken);
     HandedFile::Open(file.file);
 }
 
 } // namespace
 
-bool HandOver(const QString& path) {
-    QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
-    if (token.isEmpty())
-        token = qEnvironmentVariable("DESKTOP_STARTUP_ID");
-    return platform::MprisPlayer::handOver(QDBusConnection::sessionBus(), busName, path, token,
-                                           2000);
+bool HandOver(const QString& path, const QString& activationToken) {
+    return platform::MprisPlayer::handOver(QDBusConnection::sessionBus(), busName, path,
+                                           activationToken, 2000);
 }
 
 void PublishPlayer() {
@@ -93,7 +93,7 @@ void PublishPlayer() {
         [] { return modMain::PlayFlag == -1; },
         [] { return modMain::CurrentFile; },
         startOrStop,
-        raiseWindow,
+        [] { raiseWindow(); },
         openFile,
         platform::mciPlayingPosition,
         [](double volume) { platform::setMciOutputGain(float(volume)); },

@@ -6,9 +6,10 @@
 
 namespace modMpris {
 
-// Hands path to the copy that runs already: true once it has taken it
-// (within 2 s), false when no copy answers.
-bool HandOver(const QString& path);
+// Hands path to the copy that runs already, with the desktop's activation
+// token of this start: true once it has taken it (within 2 s), false when
+// no copy answers.
+bool HandOver(const QString& path, const QString& activationToken);
 
 // Publishes the player on the session bus as org.mpris.MediaPlayer2.yrne.
 // Without a session bus the program runs as before, silently.

@@ -99,11 +99,19 @@ echo "captured level before Volume 0.5: $before, after: $after"
 awk -v b="$before" -v a="$after" 'BEGIN { exit !(b > 0.05 && a / b > 0.48 && a / b < 0.52) }' ||
     fail "the level did not halve at Volume 0.5"
 
-# A second start with a file hands it over: it ends with 0 and shows nothing.
+# A second start with a file, as a launcher makes it (with a startup ID),
+# hands it over: it ends with 0 and shows nothing, and the running copy ends
+# the launcher's startup notice for it.
+xev -root -event property >"$work/root.events" 2>&1 &
+xev=$!
+sleep 0.3
 start=$(date +%s%N)
-[ "$(cd / && quick "$work/chord.mid")" = 0 ] || fail "the second start with a file did not end with 0: $(cat "$work/quick.err")"
+[ "$(cd / && DESKTOP_STARTUP_ID="handed \"test\"_TIME0" quick "$work/chord.mid")" = 0 ] ||
+    fail "the second start with a file did not end with 0: $(cat "$work/quick.err")"
 echo "the second start handed its file over in $((($(date +%s%N) - start) / 1000000)) ms"
 [ ! -s "$work/quick.out" ] && [ ! -s "$work/quick.err" ] || fail "the second start said: $(cat "$work/quick.out" "$work/quick.err")"
+until_true 5 grep -q _NET_STARTUP_INFO_BEGIN "$work/root.events" || fail "no startup notice was ended"
+kill "$xev"
 until_true 5 current chord.mid || fail "the running copy did not take the file: $(get Metadata)"
 until_true 5 playing || fail "the handed file does not play"
 [ "$(get Volume)" = "(<0.5>,)" ] || fail "the Volume did not last across the open"

@@ -75,7 +75,8 @@ int rms(const QString& path, double from, double to) {
     const QByteArray raw = f.readAll();
     const auto* s = reinterpret_cast<const float*>(raw.constData());
     const auto frames = size_t(raw.size()) / (2 * sizeof(float));
-    const auto first = std::min(frames, size_t(from * 48000)), last = std::min(frames, size_t(to * 48000));
+    const auto first = std::min(frames, size_t(from * 48000)),
+               last = std::min(frames, size_t(to * 48000));
     double sum = 0;
     for (size_t i = 2 * first; i < 2 * last; ++i)
         sum += double(s[i]) * s[i];
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
         return check(QString::fromLocal8Bit(argv[2]), std::atof(argv[3]));
     if (argc == 5 && !std::strcmp(argv[1], "rms"))
         return rms(QString::fromLocal8Bit(argv[2]), std::atof(argv[3]), std::atof(argv[4]));
-    std::fprintf(stderr, "usage: sound_tools make DIR | check FILE MIN_SECONDS | rms FILE FROM TO\n");
+    std::fprintf(stderr,
+                 "usage: sound_tools make DIR | check FILE MIN_SECONDS | rms FILE FROM TO\n");
     return 2;
 }
