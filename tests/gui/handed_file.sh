@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Files handed to the program, on a real display: the options that answer
-# without a window, a file given at start (a relative path with a blank and
+# without a window, X11 chosen on a Wayland desktop, a file given at start (a relative path with a blank and
 # Japanese in it) that becomes current and plays, the media controls' Position
 # (advancing, back to 0 with a Seeked signal every round), LoopStatus and
 # Volume (heard: the captured level halves at 0.5), a second start that hands
@@ -51,8 +51,10 @@ grep -v '^QStandardPaths' "$work/quick.err" >"$work/nodisplay.err" || true
     fail "without a display: code $rc, $(cat "$work/quick.err")"
 echo "options: --version, --help, an unknown option, no display: as they should"
 
-# A file given at start: current and playing once the main window is up.
-(cd "$folder" && exec "$yrne" "夜の 曲.wav") >"$work/first.log" 2>&1 &
+# A file given at start: current and playing once the main window is up. As
+# on a Wayland desktop with XWayland: it still runs on X11.
+(cd "$folder" && XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-yrne-test exec "$yrne" "夜の 曲.wav") \
+    >"$work/first.log" 2>&1 &
 first=$!
 id=$(window ゆらね "$first") || fail "no main window"
 until_true 10 playing || fail "the file given at start does not play"
