@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A build for users (-DBUILD_TESTING=OFF), configured on this machine as on
 # one without what only tests need: Qt6::Test is made unfindable, and the
-# configuration must not look for it, for xcb-damage or for the SoundFont at
-# all. Its targets are the program's own, no test and no benchmark.
+# configuration must not look for it, for xcb-damage (the program itself
+# links xcb) or for the SoundFont at all. Its targets are the program's own,
+# no test and no benchmark.
 # usage: build_for_users.sh SOURCE_DIR
 set -euo pipefail
 source=$1
