@@ -133,8 +133,13 @@ for arg in "" "$folder"; do
     "$yrne" ${arg:+"$arg"} >"$work/second.log" 2>&1 &
     second=$!
     notice=$(window ゆらね "$second") || fail "a second start ${arg:+with a folder }showed no notice"
-    kill "$second"
-    wait "$second" 2>/dev/null || true
+    # Both notices answered as a person would.
+    for _ in 1 2; do
+        notice=$(window ゆらね "$second") || break
+        xdotool windowactivate --sync "$notice" key Return 2>/dev/null || true
+        sleep 0.3
+    done
+    timeout 10 tail --pid="$second" -f /dev/null || fail "the second start did not end after its notices"
     [ -z "$arg" ] || grep -q 'a folder, not a file' "$work/second.log" || fail "no line for the folder: $(cat "$work/second.log")"
 done
 
