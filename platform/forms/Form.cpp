@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -68,20 +69,31 @@ QMargins Form::frameMargins() const {
     if (!framed())
         return {};
     if (const QWindow* w = windowHandle(); w && isVisible()) {
-        const QMargins m = w->frameMargins();
-        if (!m.isNull())
-            return m;
+        if (const std::optional<QMargins> m = frameExtents(*this))
+            return *m;
+        if (const QMargins m = w->frameMargins(); !m.isNull())
+            return m * devicePixelRatioF();
     }
     return App().Forms.frameEstimate();
+}
+
+// Qt rounds each edge of the frame to whole logical pixels on its own (a
+// 1-pixel border is a whole one at 2x, both sides): the client is sized with
+// the frame's width and height in device pixels, rounded once.
+QSize Form::logicalFrame(const QMargins& device) const {
+    const double ratio = devicePixelRatioF();
+    return {qRound((device.left() + device.right()) / ratio),
+            qRound((device.top() + device.bottom()) / ratio)};
 }
 
 void Form::applyGeometry() {
     const Application& app = App();
     const QRect px = twipsToPixels(twips_, app.TwipsPerPixelX(), app.TwipsPerPixelY());
-    const QMargins m = frameMargins();
-    appliedMargins_ = m;
-    const QSize client(std::max(1, px.width() - m.left() - m.right()),
-                       std::max(1, px.height() - m.top() - m.bottom()));
+    QWindow* handle = isVisible() ? windowHandle() : nullptr;
+    framedAs_ = handle ? handle->frameMargins() : QMargins();
+    appliedFrame_ = logicalFrame(frameMargins());
+    const QSize client(std::max(1, px.width() - appliedFrame_.width()),
+                       std::max(1, px.height() - appliedFrame_.height()));
     applying_ = true;
     if (borderStyle_ == vbSizable) {
         setMinimumSize(1, 1);
@@ -90,8 +102,8 @@ void Form::applyGeometry() {
     } else {
         setFixedSize(client);
     }
-    if (QWindow* w = windowHandle(); w && isVisible())
-        w->setFramePosition(px.topLeft());
+    if (handle)
+        handle->setFramePosition(px.topLeft());
     else
         move(px.topLeft());
     applying_ = false;
@@ -139,8 +151,7 @@ void Form::setCaption(const QString& text) {
 }
 
 QSize Form::outerPixels() const {
-    const QMargins& m = appliedMargins_;
-    return {width() + m.left() + m.right(), height() + m.top() + m.bottom()};
+    return size() + appliedFrame_;
 }
 
 int Form::WindowState() const {
@@ -439,8 +450,8 @@ void Form::moveEvent(QMoveEvent* event) {
     // The real frame is known once the window manager has framed the window:
     // size the client so that the outer rectangle is what was asked for.
     if (const QWindow* w = windowHandle();
-        w && w->frameMargins() != appliedMargins_ && !w->frameMargins().isNull()) {
-        App().Forms.setFrameEstimate(w->frameMargins());
+        w && w->frameMargins() != framedAs_ && !w->frameMargins().isNull()) {
+        App().Forms.setFrameEstimate(frameMargins());
         applyGeometry();
         return;
     }

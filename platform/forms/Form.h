@@ -132,7 +132,9 @@ private:
     void applyMotifHints();
     void refuseState();
     void centreOnScreen();
+    // The window manager's frame in device pixels.
     QMargins frameMargins() const;
+    QSize logicalFrame(const QMargins& device) const;
     bool hasTitleBar() const;
     bool framed() const;
     void coverBeyondDesign();
@@ -140,7 +142,10 @@ private:
     QSize outerPixels() const;
 
     QRectF twips_;
-    QMargins appliedMargins_;
+    // The frame as Qt saw it, and its width and height in pixels, when the
+    // geometry was last applied.
+    QMargins framedAs_;
+    QSize appliedFrame_;
     QPointer<QAbstractButton> cancelButton_;
     std::vector<QPointer<QWidget>> tabOrder_;
     QWidget beyondDesign_{this};

@@ -44,8 +44,8 @@ public:
     // Destroys every window still loaded (end of the program).
     void clear();
 
-    // The window manager's frame, as last seen on a framed window; used to
-    // size windows before they are first framed.
+    // The window manager's frame in device pixels, as last seen on a framed
+    // window; used to size windows before they are first framed.
     QMargins frameEstimate() const { return frameEstimate_; }
     void setFrameEstimate(QMargins m) { frameEstimate_ = m; }
 

@@ -69,6 +69,27 @@ void startNormal(QWidget& window) {
     xcb_flush(c);
 }
 
+std::optional<QMargins> frameExtents(const QWidget& window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+        c, 0, xcb_window_t(window.winId()), atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    if (!reply)
+        return std::nullopt;
+    std::optional<QMargins> extents;
+    // left, right, top, bottom
+    if (reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        std::array<quint32, 4> e{};
+        std::memcpy(e.data(), xcb_get_property_value(reply), sizeof e);
+        if (std::all_of(e.begin(), e.end(), [](quint32 v) { return v <= 0xffff; }))
+            extents = QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+    }
+    std::free(reply);
+    return extents;
+}
+
 void setTransientOwner(QWidget& window, const QWidget* owner) {
     window.winId();
     QWindow* handle = window.windowHandle();

@@ -3,7 +3,10 @@
 // title-bar boxes and commands it offers (_MOTIF_WM_HINTS) and the window it
 // belongs to (WM_TRANSIENT_FOR). Nothing happens on other platforms.
 
+#include <QMargins>
 #include <QtGlobal>
+
+#include <optional>
 
 class QWidget;
 
@@ -27,6 +30,9 @@ void setMotifHints(QWidget& window, quint32 functions, quint32 decorations);
 // The window is mapped in the normal state, whatever state it last asked
 // for: a window the window manager restored still says it starts iconic.
 void startNormal(QWidget& window);
+// The frame the window manager put round the window, in device pixels, as
+// it says in _NET_FRAME_EXTENTS: nothing before it has framed the window.
+std::optional<QMargins> frameExtents(const QWidget& window);
 // Makes the window transient for its owner (none: for no window).
 void setTransientOwner(QWidget& window, const QWidget* owner);
 
