@@ -66,15 +66,16 @@ void TerminationSignals::arm() {
 }
 
 void TerminationSignals::request() {
-    if (!armed_) {
-        held_ = true;
-        return;
-    }
-    // The innermost box first; the next look comes once the code that
-    // opened it has had its answer and the loop is back.
+    // The innermost box first, start-up's own included (a second copy's
+    // notices); the next look comes once the code that opened it has had its
+    // answer and the loop is back.
     if (ModalSession* modal = ModalSession::innermost()) {
         modal->cancel();
         retry_.start();
+        return;
+    }
+    if (!armed_) {
+        held_ = true;
         return;
     }
     exit_();

@@ -5,8 +5,8 @@
 // from the event loop, wherever the program waits for events, the repeat
 // loop's pump included. Open modal windows are closed first, innermost
 // first, each as its own cancel closes it, and the exit waits until the code
-// that opened each has had its answer. Until the program is up (arm()), a
-// signal is held.
+// that opened each has had its answer. Until the program is up (arm()), the
+// exit is held: boxes are still answered, and start-up goes on to its end.
 
 #include <QObject>
 #include <QTimer>

@@ -45,6 +45,14 @@ enter() {
     main=$(shown ゆらね)
     case $1 in
     idle) ;;
+    second-copy)
+        # The signal goes to a second copy showing its first notice; the
+        # copy that runs stays and is ended afterwards.
+        first=$pid
+        "$yrne" >"$work/second.log" 2>&1 &
+        pid=$! child=$!
+        shown ゆらね >/dev/null
+        ;;
     about) press "$main" a && shown 'Version 情報' >/dev/null ;;
     about+box)
         press "$main" a
@@ -70,7 +78,7 @@ enter() {
 }
 
 status=0
-for state in ${STATES:-idle about about+box message dir-file open open-closed setup strip playing splash}; do
+for state in ${STATES:-idle second-copy about about+box message dir-file open open-closed setup strip playing splash}; do
     for signal in TERM INT HUP; do
         for _ in $(seq "$runs"); do
             enter "$state"
@@ -95,6 +103,11 @@ for state in ${STATES:-idle about about+box message dir-file open open-closed se
             if xdotool search --all --onlyvisible --pid "$pid" --name . >/dev/null 2>&1; then
                 echo "FAIL: SIG$signal in state '$state': a window is left"
                 status=1
+            fi
+            if [ -n "${first:-}" ]; then
+                kill "$first"
+                wait "$first" 2>/dev/null || true
+                first=
             fi
         done
         echo "SIG$signal in state '$state': $runs runs"
