@@ -2,17 +2,17 @@
 #include "core/modMain.h"
 #include "forms/Forms.h"
 #include "forms/HandedFile.h"
+#include "forms/MediaControls.h"
 #include "forms/frmMain.h"
-#include "forms/modMpris.h"
 #include "pictures/icon32.h"
+#include "platform/desktop/CommandLine.h"
+#include "platform/desktop/DisplayChoice.h"
+#include "platform/desktop/FirstPaint.h"
 #include "platform/forms/App.h"
-#include "platform/forms/CommandLine.h"
-#include "platform/forms/DisplayChoice.h"
-#include "platform/forms/FirstPaint.h"
 #include "platform/forms/Fonts.h"
-#include "platform/forms/TerminationSignals.h"
 #include "platform/help/HelpLauncher.h"
 #include "platform/mci/mciSendString.h"
+#include "platform/signals/TerminationSignals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     platform::Application yrne;
     // A file for the copy that runs already plays there.
     if (yrne.PrevInstance() && !line.file.isEmpty() &&
-        modMpris::HandOver(line.file, activationToken))
+        MediaControls::HandOver(line.file, activationToken))
         return 0;
     // Help opens in our own viewer, yrne-help, beside the program.
     yrne.services.winHelp = platform::HelpLauncher{};
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     // The SoundFont loads once the main window is on the screen, so that its
     // work never holds the window back; a file opened sooner waits for it.
     platform::afterFirstPaint(form<frmMain>(), [] { platform::warmUpMciService(); });
-    modMpris::PublishPlayer();
+    MediaControls::PublishPlayer();
     // A file given at start plays from the event loop, as a choice would.
     if (!line.file.isEmpty())
         QTimer::singleShot(0, &yrne, [file = line.file] { HandedFile::Open(file); });

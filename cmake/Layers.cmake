@@ -3,12 +3,14 @@
 # it, never those of a layer after it, and its target links only layers
 # before it. main.cpp, tests/, bench/ and fuzz/ stand above them all.
 # The build and the include check (cmake/CheckLayers.cmake) both read this.
-set(YRNE_LAYERS runtime registry settings mci forms win32 help sysinfo mpris app)
+set(YRNE_LAYERS runtime registry settings mci desktop forms signals win32 help sysinfo mpris app)
 set(YRNE_LAYER_runtime platform/runtime)   # the language runtime: conversions, run-time errors
 set(YRNE_LAYER_registry platform/registry) # the machine-wide registry store, read only
 set(YRNE_LAYER_settings platform/settings) # the per-user settings store
 set(YRNE_LAYER_mci platform/mci)           # the media command-string service and its sound
+set(YRNE_LAYER_desktop platform/desktop)   # the desktop plumbing the original never had
 set(YRNE_LAYER_forms platform/forms)       # the forms toolkit and the application object
+set(YRNE_LAYER_signals platform/signals)   # the end of the program on a signal
 set(YRNE_LAYER_win32 platform/win32)       # the system calls the windows make
 set(YRNE_LAYER_help platform/help)         # the help viewer behind WinHelp
 set(YRNE_LAYER_sysinfo platform/sysinfo)   # the system information launcher

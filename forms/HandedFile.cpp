@@ -5,7 +5,7 @@
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
 #include "forms/frmSubMain.h"
-#include "platform/forms/FileDrop.h"
+#include "platform/desktop/FileDrop.h"
 
 #include <QApplication>
 #include <QEvent>

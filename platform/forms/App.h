@@ -3,8 +3,8 @@
 // and the services it uses. One exists while the program runs; App() reaches
 // it, as the program's procedures expect.
 
+#include "platform/desktop/InstanceLock.h"
 #include "platform/forms/FormRegistry.h"
-#include "platform/forms/InstanceLock.h"
 #include "platform/forms/Services.h"
 #include "platform/settings/Settings.h"
 #include "yrne_version.h"

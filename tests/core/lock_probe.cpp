@@ -2,7 +2,7 @@
 // it, and keeps it until its standard input closes, so that every rival
 // started with it overlaps it, however slowly the machine starts them.
 
-#include "platform/forms/InstanceLock.h"
+#include "platform/desktop/InstanceLock.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
 #include "platform/forms/MsgBox.h"
-#include "platform/forms/TerminationSignals.h"
+#include "platform/signals/TerminationSignals.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
 

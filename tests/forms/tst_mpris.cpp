@@ -7,10 +7,10 @@
 #include "core/modInKey.h"
 #include "core/modMain.h"
 #include "forms/Forms.h"
+#include "forms/MediaControls.h"
 #include "forms/frmMain.h"
 #include "forms/frmSetup.h"
 #include "forms/frmSubMain.h"
-#include "forms/modMpris.h"
 #include "platform/mpris/MprisPlayer.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
@@ -191,7 +191,7 @@ void tst_mpris::init() {
     mci = std::make_unique<ScriptedMci>();
     form<frmMain>().Show();
     CurrentFile = QStringLiteral("/m/a.mid");
-    modMpris::PublishPlayer();
+    MediaControls::PublishPlayer();
 }
 
 void tst_mpris::cleanup() {

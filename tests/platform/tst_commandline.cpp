@@ -2,7 +2,7 @@
 // is left after the toolkit took its own options: the file, made absolute, or
 // an unknown option, and a line for stderr when the file cannot be played.
 
-#include "platform/forms/CommandLine.h"
+#include "platform/desktop/CommandLine.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/forms/TerminationSignals.h"
+#include "platform/signals/TerminationSignals.h"
 
 #include "platform/forms/ModalSession.h"
 

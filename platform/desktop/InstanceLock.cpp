@@ -1,4 +1,4 @@
-#include "platform/forms/InstanceLock.h"
+#include "platform/desktop/InstanceLock.h"
 
 #include <QFile>
 #include <QStandardPaths>

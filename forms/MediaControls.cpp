@@ -1,4 +1,4 @@
-#include "forms/modMpris.h"
+#include "forms/MediaControls.h"
 
 #include "core/modInKey.h"
 #include "core/modMain.h"
@@ -7,8 +7,8 @@
 #include "forms/frmMain.h"
 #include "forms/frmSetup.h"
 #include "forms/frmSubMain.h"
-#include "platform/forms/Activation.h"
-#include "platform/forms/CommandLine.h"
+#include "platform/desktop/Activation.h"
+#include "platform/desktop/CommandLine.h"
 #include "platform/mci/mciSendString.h"
 #include "platform/mpris/MprisPlayer.h"
 
@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace modMpris {
+namespace MediaControls {
 namespace {
 
 // The player's name on the bus, after org.mpris.MediaPlayer2.
@@ -102,4 +102,4 @@ void PublishPlayer() {
         player.release()->setParent(&app);
 }
 
-} // namespace modMpris
+} // namespace MediaControls

@@ -1,4 +1,4 @@
-#include "platform/forms/Activation.h"
+#include "platform/desktop/Activation.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>

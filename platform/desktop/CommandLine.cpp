@@ -1,4 +1,4 @@
-#include "platform/forms/CommandLine.h"
+#include "platform/desktop/CommandLine.h"
 
 #include "yrne_version.h"
 

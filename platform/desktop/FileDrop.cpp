@@ -1,4 +1,4 @@
-#include "platform/forms/FileDrop.h"
+#include "platform/desktop/FileDrop.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>

@@ -1,4 +1,4 @@
-#include "platform/forms/DisplayChoice.h"
+#include "platform/desktop/DisplayChoice.h"
 
 #include <QGuiApplication>
 #include <cstdio>

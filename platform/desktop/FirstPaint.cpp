@@ -1,4 +1,4 @@
-#include "platform/forms/FirstPaint.h"
+#include "platform/desktop/FirstPaint.h"
 
 #include <QEvent>
 #include <QTimer>

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace modMpris {
+namespace MediaControls {
 
 // Hands path to the copy that runs already, with the desktop's activation
 // token of this start: true once it has taken it (within 2 s), false when
@@ -15,4 +15,4 @@ bool HandOver(const QString& path, const QString& activationToken);
 // Without a session bus the program runs as before, silently.
 void PublishPlayer();
 
-} // namespace modMpris
+} // namespace MediaControls
