@@ -65,19 +65,22 @@ void idle(int ms) {
     loop.exec();
 }
 
-Usage run(const QString& program, const QStringList& args, int limitSeconds) {
-    std::vector<QByteArray> store{QFile::encodeName(program)};
+Argv::Argv(const QString& program, const QStringList& args) {
+    store_.push_back(QFile::encodeName(program));
     for (const QString& a : args)
-        store.push_back(a.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& s : store)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
+        store_.push_back(a.toUtf8());
+    for (QByteArray& s : store_)
+        pointers_.push_back(s.data());
+    pointers_.push_back(nullptr);
+}
+
+Usage run(const QString& program, const QStringList& args, int limitSeconds) {
+    Argv argv(program, args);
     QElapsedTimer wall;
     wall.start();
     const pid_t pid = fork();
     if (pid == 0) {
-        execvp(argv[0], argv.data());
+        execvp(argv.data()[0], argv.data());
         _exit(127);
     }
     Usage u;

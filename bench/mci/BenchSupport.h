@@ -5,6 +5,7 @@
 
 #include "platform/mci/SoundService.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -32,6 +33,17 @@ struct Usage {
     long wakeups = 0; // voluntary context switches, all threads
     bool ok = false;
 };
+// A program's argument vector for execv, holding its own strings.
+class Argv {
+public:
+    Argv(const QString& program, const QStringList& args);
+    char** data() { return pointers_.data(); }
+
+private:
+    std::vector<QByteArray> store_;
+    std::vector<char*> pointers_;
+};
+
 // Runs program with args to its end, or for at most limitSeconds (then it
 // is sent SIGTERM); SDL_AUDIODRIVER is passed on as set.
 Usage run(const QString& program, const QStringList& args, int limitSeconds = 0);

@@ -114,17 +114,11 @@ long peakKiB(const QString& program, const QStringList& args, int seconds, QByte
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return 0;
-    std::vector<QByteArray> store{QFile::encodeName(program)};
-    for (const QString& a : args)
-        store.push_back(a.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& s : store)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
+    bench::Argv argv(program, args);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(pipeFds[1], 1);
-        execvp(argv[0], argv.data());
+        execvp(argv.data()[0], argv.data());
         _exit(127);
     }
     close(pipeFds[1]);
