@@ -27,6 +27,7 @@ private slots:
     void devicesComeAndGoWhileAnOutputRenders();
     void roundTwoAsLoudAsRoundOne();
     void startMidwayChasesTheFile();
+    void nextFileStartsClean();
     void rmidPlaysLikeItsMidiFile();
     void waveVariants_data();
     void waveVariants();
@@ -340,6 +341,30 @@ void TestPlayback::startMidwayChasesTheFile() {
     const double first = rms(whole, 2400, 19200);
     QVERIFY(std::abs(rms(again, 2400, 19200) / first - 1) < 0.05);
     rig.send("close midifile");
+}
+
+void TestPlayback::nextFileStartsClean() {
+    // Nothing renders the synthesizer between a close and the next open:
+    // the organ still sounding at the close must not ring on in the next file.
+    const QString organ = rig.path("organ.mid"), rest = rig.path("rest.mid");
+    fixtures::Track silent;
+    silent.event(0, {0xb0, 7, 100}).end(960);
+    QVERIFY(fixtures::writeBytes(organ, fixtures::organChord(4)));
+    QVERIFY(fixtures::writeBytes(rest, fixtures::smf(0, 480, {silent})));
+    for (const QString& next : {rest, organ}) {
+        QCOMPARE(rig.openMidi(organ, "a"), 0u);
+        QVERIFY(rms(rig.playFromStart("a", 24000), 19200, 4800) > 0.01);
+        rig.send("close a");
+        QCOMPARE(rig.openMidi(next, "b"), 0u);
+        // The periods rendered ahead were rendered before the open.
+        rig.skipAhead();
+        const auto first = rig.render(4 * PERIOD);
+        const float peak =
+            std::abs(*std::max_element(first.begin(), first.end(),
+                                       [](float x, float y) { return std::abs(x) < std::abs(y); }));
+        QVERIFY2(peak < 1e-5f, qPrintable(QString("%1 in the first periods").arg(peak)));
+        rig.send("close b");
+    }
 }
 
 void TestPlayback::rmidPlaysLikeItsMidiFile() {

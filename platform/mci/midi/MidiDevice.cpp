@@ -3,6 +3,7 @@
 #include "platform/mci/output/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fluidsynth.h>
 
 namespace platform::mci {
@@ -13,6 +14,10 @@ constexpr int SUSTAIN = 64;
 // takes effect at the start of the next block it renders.
 constexpr std::uint64_t SYNTH_BLOCK = 64;
 constexpr int RESET_ALL_CONTROLLERS = 121;
+// An earlier file's effects are rendered out for no longer than this, and
+// count as gone once a block stays under SILENT.
+constexpr std::size_t DRAIN_LIMIT = 10 * SAMPLE_RATE;
+constexpr float SILENT = 1e-6f;
 
 // Controllers that carry a setting rather than a step of a parameter message.
 bool isSetting(int cc) {
@@ -25,7 +30,22 @@ MidiDevice::MidiDevice(SynthHost& host, MidiSong song)
     : Device(song.endFrame), synth_(host.synth()), defaults_(host.channelDefaults()),
       ahead_(host.framesAhead()), song_(std::move(song)), index_(song_.events, defaults_),
       synthState_(defaults_.start), scratch_(2 * MAX_BLOCK) {
+    // Nothing has rendered the synthesizer since the last file closed: what
+    // it was sounding then, its voices and its reverb and chorus, would ring
+    // on at the start of this file. The voices are cut and the effects
+    // rendered out, into nothing, before the reset.
+    fluid_synth_all_sounds_off(synth_, -1);
+    drain();
     fluid_synth_system_reset(synth_);
+}
+
+void MidiDevice::drain() {
+    bool loud = true;
+    for (std::size_t frames = 0; loud && frames < DRAIN_LIMIT; frames += MAX_BLOCK) {
+        const float* sound = renderSynth(MAX_BLOCK);
+        loud =
+            std::any_of(sound, sound + 2 * MAX_BLOCK, [](float x) { return std::abs(x) > SILENT; });
+    }
 }
 
 void MidiDevice::send(const MidiEvent& e) {
@@ -113,16 +133,21 @@ void MidiDevice::sendState(int ch, const ChannelState& want) {
     has = want;
 }
 
-void MidiDevice::synthesize(float* out, std::size_t frames) {
+const float* MidiDevice::renderSynth(std::size_t frames) {
     // Reverb and chorus are mixed into the dry sound inside the synthesizer,
     // as its own drivers have it: cheaper than separate effect buffers.
     float* sound = scratch_.data();
     fluid_synth_write_float(synth_, int(frames), sound, 0, 2, sound, 1, 2);
-    for (std::size_t i = 0; i < 2 * frames; ++i)
-        out[i] += sound[i];
     // What it holds is read first; then it renders the blocks the rest needs.
     ahead_ = frames <= ahead_ ? ahead_ - frames
                               : (SYNTH_BLOCK - (frames - ahead_) % SYNTH_BLOCK) % SYNTH_BLOCK;
+    return sound;
+}
+
+void MidiDevice::synthesize(float* out, std::size_t frames) {
+    const float* sound = renderSynth(frames);
+    for (std::size_t i = 0; i < 2 * frames; ++i)
+        out[i] += sound[i];
 }
 
 std::uint64_t MidiDevice::takesEffectAt(std::uint64_t now, std::uint64_t frame) const {

@@ -16,8 +16,8 @@ namespace platform::mci {
 
 class MidiDevice final : public Device {
 public:
-    // Resets the synthesizer (host.synth(), not null): nothing of an earlier
-    // file carries over.
+    // Silences and resets the synthesizer (host.synth(), not null): nothing
+    // of an earlier file carries over.
     MidiDevice(SynthHost& host, MidiSong song);
 
     // Events a block may send at most.
@@ -31,6 +31,10 @@ private:
     void renderSound(float* out, std::size_t frames, bool playing) override;
     void send(const MidiEvent& e);
     void sendState(int ch, const ChannelState& want);
+    // Renders what is left of earlier sound into nothing.
+    void drain();
+    // The synthesizer's next frames, in scratch_.
+    const float* renderSynth(std::size_t frames);
     void synthesize(float* out, std::size_t frames);
     // Where an event at frame, sent once the sound up to now is out, is heard.
     std::uint64_t takesEffectAt(std::uint64_t now, std::uint64_t frame) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace platform::mci {
 namespace {
@@ -206,6 +208,17 @@ private:
     double base_ = 0;
 };
 
+// A long song's events fill tens of megabytes: their pages are made in one
+// call rather than in thousands of faults while they are written. Only
+// advice, where the system takes it.
+void populate(const void* data, std::size_t bytes) {
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
+
 struct Counts {
     std::uint64_t all = 0; // tempo changes included, against the cap
     std::uint64_t stored = 0, sysexes = 0, sysexBytes = 0;
@@ -216,6 +229,7 @@ class SongBuilder {
 public:
     SongBuilder(const Counts& counts, int sampleRate) : rate_(sampleRate) {
         song_.events.reserve(std::size_t(counts.stored));
+        populate(song_.events.data(), song_.events.capacity() * sizeof(MidiEvent));
         song_.sysexes.reserve(std::size_t(counts.sysexes));
         song_.sysexBytes.reserve(std::size_t(counts.sysexBytes));
     }
@@ -262,7 +276,9 @@ std::optional<MidiSong> playTogether(std::span<const std::span<const std::uint8_
     for (const auto track : tracks)
         cursors.push_back({TrackReader(track), {}});
     // A heap of the tracks by their next event's tick, the earlier track
-    // first within a tick; the track at the top is read on and sifted down.
+    // first within a tick. The track at the top is read on, and its new
+    // entry, kept in registers, goes down the hole it leaves: most often it
+    // stays at the top, as a track's events come in runs at one tick.
     struct Due {
         std::uint64_t tick;
         std::size_t track;
@@ -277,34 +293,37 @@ std::optional<MidiSong> playTogether(std::span<const std::span<const std::uint8_
         if (cursors[i].reader.next(cursors[i].item))
             due.push_back({cursors[i].reader.tick(), i});
     std::make_heap(due.begin(), due.end(), later);
-    const auto siftDown = [&] {
+    const auto sink = [&](const Due entry) {
         const std::size_t n = due.size();
         std::size_t at = 0;
-        for (;;) {
-            std::size_t child = 2 * at + 1;
-            if (child >= n)
-                break;
+        for (std::size_t child = 1; child < n; child = 2 * at + 1) {
             if (child + 1 < n)
                 child += std::size_t(later(due[child], due[child + 1]));
-            if (!later(due[at], due[child]))
+            if (!later(entry, due[child]))
                 break;
-            std::swap(due[at], due[child]);
+            due[at] = due[child];
             at = child;
         }
+        due[at] = entry;
     };
     while (!due.empty()) {
-        Cursor& c = cursors[due.front().track];
+        const std::size_t track = due.front().track;
+        Cursor& c = cursors[track];
         if (c.item.kind == TrackReader::Kind::Tempo)
             clock.tempo(c.reader.tick(), c.item.usPerQuarter);
         else if (!song.add(clock.seconds(c.reader.tick()), c.item))
             return std::nullopt;
+        const std::uint64_t tick = c.reader.tick();
         if (c.reader.next(c.item)) {
-            due.front().tick = c.reader.tick();
+            // At the same tick the track still comes first.
+            if (c.reader.tick() != tick)
+                sink({c.reader.tick(), track});
         } else {
-            due.front() = due.back();
+            const Due last = due.back();
             due.pop_back();
+            if (!due.empty())
+                sink(last);
         }
-        siftDown();
     }
     return song.finish(clock.seconds(endTick));
 }
