@@ -1,9 +1,12 @@
 #include "platform/mci/midi/MidiFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <sys/mman.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace platform::mci {
@@ -224,6 +227,70 @@ struct Counts {
     std::uint64_t stored = 0, sysexes = 0, sysexBytes = 0;
 };
 
+struct TrackCount {
+    Counts counts;
+    std::uint64_t endTick = 0;
+    bool malformed = false;
+};
+
+// One track's counts, read no further than past the cap.
+TrackCount countTrack(std::span<const std::uint8_t> track) {
+    TrackCount t;
+    TrackReader reader(track);
+    TrackReader::Item item;
+    while (reader.next(item)) {
+        if (++t.counts.all > MIDI_EVENT_CAP)
+            return t;
+        if (item.kind == TrackReader::Kind::Tempo)
+            continue;
+        ++t.counts.stored;
+        if (item.kind == TrackReader::Kind::Sysex) {
+            ++t.counts.sysexes;
+            t.counts.sysexBytes += item.sysex.size();
+        }
+    }
+    t.malformed = reader.malformed();
+    t.endTick = reader.tick();
+    return t;
+}
+
+// Below this many bytes of tracks a thread costs more than it saves.
+constexpr std::size_t COUNT_ASIDE_BYTES = 1 << 20;
+constexpr unsigned COUNT_THREADS = 4;
+
+// The tracks are counted side by side on a few threads where the file is
+// large and threads can be had; else on this one alone.
+std::vector<TrackCount> countTracks(std::span<const std::span<const std::uint8_t>> tracks) {
+    std::vector<TrackCount> out(tracks.size());
+    std::atomic<std::size_t> nextTrack{0};
+    const auto work = [&] {
+        for (std::size_t i;
+             (i = nextTrack.fetch_add(1, std::memory_order_relaxed)) < tracks.size();)
+            out[i] = countTrack(tracks[i]);
+    };
+    std::size_t bytes = 0;
+    for (const auto track : tracks)
+        bytes += track.size();
+    const std::size_t helpers =
+        bytes < COUNT_ASIDE_BYTES
+            ? 0
+            : std::min<std::size_t>(
+                  tracks.size() - 1,
+                  std::min(std::max(std::thread::hardware_concurrency(), 1u), COUNT_THREADS) - 1);
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    try {
+        for (std::size_t i = 0; i < helpers; ++i)
+            threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer helpers, or none: this thread takes what is left.
+    }
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    return out;
+}
+
 // Builds the song from the tracks' items, each at its time in seconds.
 class SongBuilder {
 public:
@@ -407,28 +474,22 @@ std::optional<MidiSong> parseMidi(std::span<const std::uint8_t> bytes, int sampl
 
     // First pass: the counts and the end, nothing stored per event; a file
     // over the cap is refused before anything is built for it.
+    const std::vector<TrackCount> perTrack = countTracks(tracks);
     Counts counts;
     std::uint64_t endTick = 0;
-    for (const auto track : tracks) {
-        TrackReader reader(track);
-        TrackReader::Item item;
-        while (reader.next(item)) {
-            if (++counts.all > MIDI_EVENT_CAP) {
-                if (tooManyEvents)
-                    *tooManyEvents = true;
-                return std::nullopt;
-            }
-            if (item.kind == TrackReader::Kind::Tempo)
-                continue;
-            ++counts.stored;
-            if (item.kind == TrackReader::Kind::Sysex) {
-                ++counts.sysexes;
-                counts.sysexBytes += item.sysex.size();
-            }
-        }
-        if (reader.malformed())
+    for (const TrackCount& t : perTrack) {
+        counts.all += t.counts.all;
+        if (counts.all > MIDI_EVENT_CAP) {
+            if (tooManyEvents)
+                *tooManyEvents = true;
             return std::nullopt;
-        endTick = std::max(endTick, reader.tick());
+        }
+        if (t.malformed)
+            return std::nullopt;
+        counts.stored += t.counts.stored;
+        counts.sysexes += t.counts.sysexes;
+        counts.sysexBytes += t.counts.sysexBytes;
+        endTick = std::max(endTick, t.endTick);
     }
 
     // Second pass: the events timed in frames, in the order they sound.
