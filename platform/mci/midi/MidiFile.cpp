@@ -291,12 +291,14 @@ std::vector<TrackCount> countTracks(std::span<const std::span<const std::uint8_t
     return out;
 }
 
+constexpr std::size_t POPULATE_ASIDE_BYTES = 4 << 20;
+
 // Builds the song from the tracks' items, each at its time in seconds.
 class SongBuilder {
 public:
     SongBuilder(const Counts& counts, int sampleRate) : rate_(sampleRate) {
         song_.events.reserve(std::size_t(counts.stored));
-        populate(song_.events.data(), song_.events.capacity() * sizeof(MidiEvent));
+        populateAside(song_.events.data(), song_.events.capacity() * sizeof(MidiEvent));
         song_.sysexes.reserve(std::size_t(counts.sysexes));
         song_.sysexBytes.reserve(std::size_t(counts.sysexBytes));
     }
@@ -318,6 +320,8 @@ public:
         return true;
     }
     std::optional<MidiSong> finish(double endSeconds) {
+        if (populating_.joinable())
+            populating_.join();
         if (!(endSeconds <= MAX_SECONDS))
             return std::nullopt;
         song_.endFrame = frame(endSeconds);
@@ -325,9 +329,22 @@ public:
     }
 
 private:
+    // The pages of a large song are made on a thread of their own, ahead of
+    // the events written into them; here where no thread can be had.
+    void populateAside(const void* data, std::size_t bytes) {
+        if (bytes >= POPULATE_ASIDE_BYTES) {
+            try {
+                populating_ = std::jthread([data, bytes] { populate(data, bytes); });
+                return;
+            } catch (const std::system_error&) {
+            }
+        }
+        populate(data, bytes);
+    }
     std::uint64_t frame(double seconds) const { return std::uint64_t(seconds * rate_ + 0.5); }
     int rate_;
     MidiSong song_;
+    std::jthread populating_; // joined before song_ goes
 };
 
 // Types 0 and 1: the tracks play together. They are merged in tick order,
