@@ -27,6 +27,15 @@ void putBe32(Bytes& b, std::size_t at, std::uint32_t v) {
         b[at + std::size_t(i)] = std::uint8_t(v >> (24 - 8 * i));
 }
 
+// A track of count notes struck at once, in running status.
+Track notes(std::size_t count) {
+    Bytes body = {0x00, 0x90, 60, 100};
+    for (std::size_t i = 1; i < count; ++i)
+        body.insert(body.end(), {0x00, std::uint8_t(i % 128), 100});
+    body.insert(body.end(), {0x00, 0xff, 0x2f, 0x00});
+    return Track(std::move(body));
+}
+
 } // namespace
 
 class TestMidiFile : public QObject {
@@ -41,6 +50,8 @@ private slots:
     void forgiven_data();
     void forgiven();
     void manyTracksAndTempos();
+    void capAcrossTracks_data();
+    void capAcrossTracks();
     void malformed_data();
     void malformed();
 };
@@ -162,6 +173,36 @@ void TestMidiFile::manyTracksAndTempos() {
     QCOMPARE(last.status & 0xf0, 0x90);
     QCOMPARE(last.frame, std::uint64_t(std::lround(seconds * RATE)));
     QVERIFY2(ms < 10000, "a guard against tracks times tempos, not a measurement");
+}
+
+void TestMidiFile::capAcrossTracks_data() {
+    // Large enough that the tracks are counted side by side.
+    QTest::addColumn<Bytes>("bytes");
+    QTest::addColumn<bool>("plays");
+    QTest::addColumn<bool>("tooMany");
+    const std::size_t half = MIDI_EVENT_CAP / 2;
+    Track noStatus;
+    noStatus.event(0, {60, 100}).end(0);
+    QTest::newRow("halves at the cap")
+        << fixtures::smf(1, 480, {notes(half), notes(half)}) << true << false;
+    QTest::newRow("halves over the cap")
+        << fixtures::smf(1, 480, {notes(half), notes(half + 1)}) << false << true;
+    QTest::newRow("malformed before a crowd")
+        << fixtures::smf(1, 480, {noStatus, notes(MIDI_EVENT_CAP + 1)}) << false << false;
+    QTest::newRow("crowd before malformed")
+        << fixtures::smf(1, 480, {notes(MIDI_EVENT_CAP + 1), noStatus}) << false << true;
+}
+
+void TestMidiFile::capAcrossTracks() {
+    QFETCH(Bytes, bytes);
+    QFETCH(bool, plays);
+    QFETCH(bool, tooMany);
+    bool over = !tooMany;
+    const auto song = parseMidi(bytes, RATE, &over);
+    QCOMPARE(bool(song), plays);
+    QCOMPARE(over, tooMany);
+    if (song)
+        QCOMPARE(song->events.size(), std::size_t(MIDI_EVENT_CAP));
 }
 
 void TestMidiFile::malformed_data() {
