@@ -23,6 +23,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 int main(int argc, char** argv) {
@@ -35,8 +36,13 @@ int main(int argc, char** argv) {
     // out of the environment: a copy that runs already may come forward with it.
     const QString activationToken =
         qEnvironmentVariable("XDG_ACTIVATION_TOKEN", qEnvironmentVariable("DESKTOP_STARTUP_ID"));
-    // fontconfig reads its configuration while the display is connected.
-    const std::jthread fontConfiguration(platform::preloadFontConfiguration);
+    // fontconfig reads its configuration while the display is connected;
+    // without a thread to be had, the first font asked for reads it.
+    std::jthread fontConfiguration;
+    try {
+        fontConfiguration = std::jthread(platform::preloadFontConfiguration);
+    } catch (const std::system_error&) {
+    }
     platform::DisplayChoice display(argc, argv);
     std::optional<platform::QuietPlatformMessages> quiet;
     if (display.chosen())

@@ -2,11 +2,13 @@
 
 #include "platform/mci/file/MediaFile.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fluidsynth.h>
+#include <system_error>
 
 namespace platform::mci {
 namespace {
@@ -85,13 +87,21 @@ void SynthHost::SynthDeleter::operator()(fluid_synth_t* s) const {
 SynthHost::SynthHost(int sampleRate) : sampleRate_(sampleRate) {}
 
 SynthHost::~SynthHost() {
-    if (loading_.valid())
+    // A load that never ran is not run now.
+    if (loading_.valid() &&
+        loading_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
         loading_.wait();
 }
 
 void SynthHost::startLoading() {
-    std::call_once(started_,
-                   [this] { loading_ = std::async(std::launch::async, [this] { load(); }); });
+    std::call_once(started_, [this] {
+        try {
+            loading_ = std::async(std::launch::async, [this] { load(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the first file that needs the synth loads it.
+            loading_ = std::async(std::launch::deferred, [this] { load(); });
+        }
+    });
 }
 
 fluid_synth_t* SynthHost::synth() {
