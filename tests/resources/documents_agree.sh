@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The four user documents (README.md, the English and the Japanese manual
+# The user documents (README.md and docs/USING.md, the English and the Japanese manual
 # page, the help file YRNE.HLP) are written by hand, each for its readers;
 # where they state the same facts, they must state the same: the keys of the
 # main window and of the Ico Menu strip, the settings keys and their
@@ -8,6 +8,7 @@
 set -euo pipefail
 src=$1
 readme=$src/README.md
+using=$src/docs/USING.md
 man_en=$src/resources/man/yrne.1
 man_ja=$src/resources/man/yrne.ja.1
 help=$src/resources/help/YRNE.HLP
@@ -85,8 +86,8 @@ done
 # Where the machine-wide store is looked for, in this order.
 order='XDG_CONFIG_DIRS <prefix>/etc/xdg /etc/xdg'
 store_order() { grep -oE 'XDG_CONFIG_DIRS|<prefix>/etc/xdg|/etc/xdg' | awk '!seen[$0]++' | tr '\n' ' ' | sed 's/ $//'; }
-same "the machine-wide store's folders" expected "$order" README \
-    "$(awk '/^## System information/ { on = 1; next } on && /^## / { exit } on' "$readme" | store_order)"
+same "the machine-wide store's folders" expected "$order" USING.md \
+    "$(awk '/^## System information/ { on = 1; next } on && /^## / { exit } on' "$using" | store_order)"
 same "the machine-wide store's folders" expected "$order" YRNE.HLP \
     "$(awk '/^# システム情報/ { on = 1; next } on && /^# / { exit } on' "$help" | store_order)"
 for page in "$man_en" "$man_ja"; do
