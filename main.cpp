@@ -12,6 +12,7 @@
 #include "platform/forms/Fonts.h"
 #include "platform/help/HelpLauncher.h"
 #include "platform/mci/mciSendString.h"
+#include "platform/runtime/ThreadStart.h"
 #include "platform/signals/TerminationSignals.h"
 
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <QTranslator>
 #include <cstdio>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 int main(int argc, char** argv) {
@@ -39,10 +39,8 @@ int main(int argc, char** argv) {
     // fontconfig reads its configuration while the display is connected;
     // without a thread to be had, the first font asked for reads it.
     std::jthread fontConfiguration;
-    try {
-        fontConfiguration = std::jthread(platform::preloadFontConfiguration);
-    } catch (const std::system_error&) {
-    }
+    platform::startThreadOr(
+        [&] { fontConfiguration = std::jthread(platform::preloadFontConfiguration); }, [] {});
     platform::DisplayChoice display(argc, argv);
     std::optional<platform::QuietPlatformMessages> quiet;
     if (display.chosen())

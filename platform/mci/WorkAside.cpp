@@ -1,5 +1,7 @@
 #include "platform/mci/WorkAside.h"
 
+#include "platform/runtime/ThreadStart.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QPointer>
@@ -8,7 +10,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -61,22 +62,20 @@ quint32 runAside(const std::function<quint32()>& work) {
     std::condition_variable finished;
     bool done = false;
     quint32 code = 0;
+    const auto task = [&] {
+        const quint32 result = work();
+        {
+            const std::lock_guard lock(mutex);
+            code = result;
+            done = true;
+        }
+        finished.notify_one();
+        if (dispatcher)
+            dispatcher->wakeUp();
+    };
+    // Without a thread, the work is done here, and the wait below ends at once.
     std::thread worker;
-    try {
-        worker = std::thread([&] {
-            const quint32 result = work();
-            {
-                const std::lock_guard lock(mutex);
-                code = result;
-                done = true;
-            }
-            finished.notify_one();
-            if (dispatcher)
-                dispatcher->wakeUp();
-        });
-    } catch (const std::system_error&) {
-        return work();
-    }
+    startThreadOr([&] { worker = std::thread(task); }, task);
     std::unique_lock lock(mutex);
     if (!finished.wait_for(lock, UNNOTICED, [&] { return done; })) {
         if (dispatcher) {
@@ -93,7 +92,8 @@ quint32 runAside(const std::function<quint32()>& work) {
         }
     }
     lock.unlock();
-    worker.join();
+    if (worker.joinable())
+        worker.join();
     return code;
 }
 

@@ -1,11 +1,12 @@
 #include "platform/mci/midi/MidiFile.h"
 
+#include "platform/runtime/ThreadStart.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <sys/mman.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -279,12 +280,10 @@ std::vector<TrackCount> countTracks(std::span<const std::span<const std::uint8_t
                   std::min(std::max(std::thread::hardware_concurrency(), 1u), COUNT_THREADS) - 1);
     std::vector<std::thread> threads;
     threads.reserve(helpers);
-    try {
-        for (std::size_t i = 0; i < helpers; ++i)
-            threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer helpers, or none: this thread takes what is left.
-    }
+    // Fewer helpers, or none: this thread takes what is left.
+    for (std::size_t i = 0; i < helpers; ++i)
+        if (!startThreadOr([&] { threads.emplace_back(work); }, [] {}))
+            break;
     work();
     for (std::thread& t : threads)
         t.join();
@@ -332,14 +331,11 @@ private:
     // The pages of a large song are made on a thread of their own, ahead of
     // the events written into them; here where no thread can be had.
     void populateAside(const void* data, std::size_t bytes) {
-        if (bytes >= POPULATE_ASIDE_BYTES) {
-            try {
-                populating_ = std::jthread([data, bytes] { populate(data, bytes); });
-                return;
-            } catch (const std::system_error&) {
-            }
-        }
-        populate(data, bytes);
+        const auto task = [data, bytes] { populate(data, bytes); };
+        if (bytes < POPULATE_ASIDE_BYTES)
+            task();
+        else
+            startThreadOr([&] { populating_ = std::jthread(task); }, task);
     }
     std::uint64_t frame(double seconds) const { return std::uint64_t(seconds * rate_ + 0.5); }
     int rate_;

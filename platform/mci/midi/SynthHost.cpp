@@ -1,6 +1,7 @@
 #include "platform/mci/midi/SynthHost.h"
 
 #include "platform/mci/file/MediaFile.h"
+#include "platform/runtime/ThreadStart.h"
 
 #include <chrono>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fluidsynth.h>
-#include <system_error>
 
 namespace platform::mci {
 namespace {
@@ -95,12 +95,9 @@ SynthHost::~SynthHost() {
 
 void SynthHost::startLoading() {
     std::call_once(started_, [this] {
-        try {
-            loading_ = std::async(std::launch::async, [this] { load(); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the first file that needs the synth loads it.
-            loading_ = std::async(std::launch::deferred, [this] { load(); });
-        }
+        // Without a thread, the first file that needs the synth loads it.
+        startThreadOr([this] { loading_ = std::async(std::launch::async, [this] { load(); }); },
+                      [this] { loading_ = std::async(std::launch::deferred, [this] { load(); }); });
     });
 }
 

@@ -2,8 +2,9 @@
 
 #include "platform/mci/output/Mixer.h"
 
+#include "platform/runtime/ThreadStart.h"
+
 #include <chrono>
-#include <system_error>
 
 namespace platform::mci {
 
@@ -11,12 +12,8 @@ bool ClockSink::start(Source& source) {
     stop();
     buffer_.resize(OUTPUT_CHANNELS * OUTPUT_PERIOD);
     quit_ = false;
-    try {
-        thread_ = std::thread([this, &source] { run(source); });
-    } catch (const std::system_error&) {
-        return false;
-    }
-    return true;
+    // Without a thread the caller keeps time itself.
+    return startThreadOr([&] { thread_ = std::thread([this, &source] { run(source); }); }, [] {});
 }
 
 void ClockSink::stop() {
