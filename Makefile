@@ -4,12 +4,13 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
+CLANG_BUILD ?= build-clang
 DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc)
 # Seconds each fuzz target runs inside `make test`.
 FUZZ_SECONDS ?= 15
 
-.PHONY: all deps build run test test-asan test-tsan bench fuzz fuzz-run deb format clean
+.PHONY: all deps build run test test-asan test-tsan test-clang bench fuzz fuzz-run deb format clean
 
 all: build
 
@@ -30,10 +31,12 @@ test: build
 	$(MAKE) --no-print-directory fuzz-run
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory test-tsan
+	$(MAKE) --no-print-directory test-clang
 	@echo "make test: all passed: $$(cd $(BUILD) && ctest -N | sed -n 's/^Total Tests: //p') tests," \
 	    "the fuzzers, $$(cd $(ASAN_BUILD) && ctest -N -LE nosan | sed -n 's/^Total Tests: //p') of them" \
 	    "under ASan/UBSan (not the display tests nor the install, package and document checks)," \
-	    "$$(cd $(TSAN_BUILD) && ctest -N -L sound | sed -n 's/^Total Tests: //p') sound suites under ThreadSanitizer"
+	    "$$(cd $(TSAN_BUILD) && ctest -N -L sound | sed -n 's/^Total Tests: //p') sound suites under ThreadSanitizer" \
+	    "and built by Clang with its thread-safety checks"
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DYRNE_SANITIZE=address -DYRNE_WERROR=ON $(CMAKE_ARGS)
@@ -45,6 +48,14 @@ test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DYRNE_SANITIZE=thread -DYRNE_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(TSAN_BUILD) -j$(JOBS) --target sound_tests
 	cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L sound
+
+# The sound path built by Clang, whose -Wthread-safety checks the threads'
+# roles (platform/mci/ThreadRoles.h), and its suites run.
+test-clang: deps
+	cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DYRNE_WERROR=ON \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_ARGS)
+	cmake --build $(CLANG_BUILD) -j$(JOBS) --target sound_tests
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j$(JOBS) -L sound
 
 bench: build
 	cmake --build $(BUILD) -j$(JOBS) --target benchmarks
@@ -70,4 +81,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(CLANG_BUILD) $(DEB_BUILD)

@@ -3,7 +3,7 @@
 // and round again. The first byte picks the type: even for a sequencer
 // (MIDI or RMID), odd for waveaudio.
 #include "platform/mci/SoundService.h"
-#include "platform/mci/output/SteppedOutput.h"
+#include "platform/mci/output/TestOutput.h"
 
 #include <QString>
 #include <cstdlib>
@@ -15,9 +15,9 @@ namespace {
 using namespace platform::mci;
 
 struct Harness {
-    SteppedOutput* out = nullptr;
+    TestOutput* out = nullptr;
     SoundService service{[this](Mixer& m) {
-        auto o = std::make_unique<SteppedOutput>(m);
+        auto o = std::make_unique<TestOutput>(m);
         out = o.get();
         return o;
     }};

@@ -6,7 +6,7 @@
 // and real files written by other people.
 #include "BenchSupport.h"
 #include "fixtures/Fixtures.h"
-#include "platform/mci/output/SteppedOutput.h"
+#include "platform/mci/output/TestOutput.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -71,9 +71,9 @@ std::vector<std::pair<QString, Bytes>> madeFiles() {
 
 // The first round through the service, and its length in frames.
 std::vector<float> throughService(const QString& file, std::size_t& length) {
-    platform::mci::SteppedOutput* out = nullptr;
+    platform::mci::TestOutput* out = nullptr;
     platform::mci::SoundService service([&](platform::mci::Mixer& m) {
-        auto o = std::make_unique<platform::mci::SteppedOutput>(m);
+        auto o = std::make_unique<platform::mci::TestOutput>(m);
         out = o.get();
         return o;
     });

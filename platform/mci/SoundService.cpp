@@ -76,6 +76,7 @@ SoundService::~SoundService() {
 }
 
 qint64 SoundService::playingPosition() const {
+    UI_THREAD.play();
     for (const auto& [alias, open] : devices_)
         if (open.device->mode() == Mode::Playing)
             return qint64(open.device->position() * 1000000 / SAMPLE_RATE);
@@ -87,6 +88,7 @@ void SoundService::warmUp() {
 }
 
 quint32 SoundService::send(const QString& command, QString& reply, quint32 replyLength, quintptr) {
+    UI_THREAD.play();
     wakeup_.attach();
     // Nothing should run a command while an open waits; should anything try,
     // it is turned away rather than run inside the open.

@@ -1,6 +1,7 @@
 #pragma once
 // The command-string service with real sound: a sequencer for MIDI files and
-// a waveaudio device for Wave files, both mixed into one output.
+// a waveaudio device for Wave files, both mixed into one output. Its
+// commands come on the UI thread (ThreadRoles.h).
 
 #include "platform/mci/CommandService.h"
 #include "platform/mci/Device.h"
@@ -31,12 +32,15 @@ public:
     Mixer& mixer() { return mixer_; }
 
 private:
-    quint32 open(const Command& c);
-    quint32 openSequencer(const QString& path, std::unique_ptr<Device>& device);
+    quint32 open(const Command& c) YRNE_REQUIRES(UI_THREAD);
+    quint32 openSequencer(const QString& path, std::unique_ptr<Device>& device)
+        YRNE_REQUIRES(UI_THREAD);
+    // On a helper thread: touches nothing of the UI thread's.
     quint32 loadSequencer(const QString& path, std::unique_ptr<Device>& device);
     quint32 openWave(const QString& path, std::unique_ptr<Device>& device);
-    quint32 close(const QString& alias);
-    quint32 control(const Command& c, Device& d, QString& reply, quint32 replyLength);
+    quint32 close(const QString& alias) YRNE_REQUIRES(UI_THREAD);
+    quint32 control(const Command& c, Device& d, QString& reply, quint32 replyLength)
+        YRNE_REQUIRES(UI_THREAD);
 
     Wakeup wakeup_;
     SynthHost synth_;
@@ -46,9 +50,11 @@ private:
         std::unique_ptr<Device> device;
         QString path;
     };
-    std::map<QString, Open> devices_;
-    QString sequencerAlias_; // the synthesizer serves one sequencer at a time
-    bool opening_ = false;   // an open waits for its file, pumping the event loop
+    std::map<QString, Open> devices_ YRNE_OWNED_BY(UI_THREAD);
+    // The synthesizer serves one sequencer at a time.
+    QString sequencerAlias_ YRNE_OWNED_BY(UI_THREAD);
+    // An open waits for its file, pumping the event loop.
+    bool opening_ YRNE_OWNED_BY(UI_THREAD) = false;
     std::unique_ptr<Output> output_;
 };
 

@@ -23,8 +23,8 @@ public:
     void signal();
 
 private:
-    UniqueFd fd_;
-    QPointer<QSocketNotifier> notifier_; // owned by the application object
+    UniqueFd fd_;                        // any thread writes, the UI thread reads
+    QPointer<QSocketNotifier> notifier_; // UI thread; owned by the application object
 };
 
 } // namespace platform::mci

@@ -1,8 +1,9 @@
 #pragma once
-// Every thread the program starts is started here, so that each start says
-// what happens when the system has no thread to give (a limit on
-// processes, no room for a stack): the work runs where it stands, waits
-// for the first that needs it, or is done without.
+// A thread whose work can go on without one is started here, so that each
+// such start says what happens when the system has no thread to give (a
+// limit on processes, no room for a stack): the work runs where it stands,
+// waits for the first that needs it, or is done without. The rest (the
+// output's, a Wave file's decoder) throw, and their open fails.
 
 #include <system_error>
 #include <utility>

@@ -5,7 +5,7 @@
 #include "fixtures/Fixtures.h"
 #include "platform/mci/SoundService.h"
 #include "platform/mci/mciErrors.h"
-#include "platform/mci/output/SteppedOutput.h"
+#include "platform/mci/output/TestOutput.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,13 +14,18 @@
 #include <sndfile.h>
 #include <thread>
 
+// A test that drives a mixer or a device by hand: its thread sends the
+// commands and renders too, one after the other.
+inline void sendAndRender() YRNE_ASSERTS(platform::mci::UI_THREAD)
+    YRNE_ASSERTS(platform::mci::RENDER_THREAD) {}
+
 // Frames an output moves at a time.
 inline constexpr std::size_t PERIOD = platform::mci::OUTPUT_PERIOD;
 
 struct Rig {
-    platform::mci::SteppedOutput* out = nullptr;
+    platform::mci::TestOutput* out = nullptr;
     platform::mci::SoundService service{[this](platform::mci::Mixer& m) {
-        auto o = std::make_unique<platform::mci::SteppedOutput>(m);
+        auto o = std::make_unique<platform::mci::TestOutput>(m);
         out = o.get();
         return o;
     }};

@@ -3,7 +3,7 @@
 // must give an error code, not an abort.
 // usage: open_limited FILE WARM_UP_FILE MARGIN_MIB (0: no limit)
 #include "platform/mci/SoundService.h"
-#include "platform/mci/output/SteppedOutput.h"
+#include "platform/mci/output/TestOutput.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     if (argc != 4)
         return 2;
     using namespace platform::mci;
-    SoundService service([](Mixer& m) { return std::make_unique<SteppedOutput>(m); });
+    SoundService service([](Mixer& m) { return std::make_unique<TestOutput>(m); });
     QString none;
     const auto open = [&](const char* file, const char* alias) {
         return service.send(QStringLiteral("open \"%1\" type sequencer alias %2")

@@ -37,7 +37,6 @@ private slots:
 private:
     Rig rig;
     const QString& chord = rig.chord;
-    const QString& tone = rig.tone;
 };
 
 void TestPlayback::initTestCase() {
@@ -156,6 +155,7 @@ void TestPlayback::waveRoundsAtEveryRate() {
 
     // Every round ends where it should, to the frame, on a mixer restarted
     // at once as the engine does.
+    sendAndRender();
     quint32 error = 0;
     mci::WaveDevice device(mci::WaveDecoder::open(mci::openMediaFile(file).fd, error));
     mci::Mixer mixer({});
@@ -204,6 +204,7 @@ void TestPlayback::heavySoundIsRenderedAPeriodAtATime_data() {
 void TestPlayback::heavySoundIsRenderedAPeriodAtATime() {
     QFETCH(int, microseconds);
     QFETCH(std::size_t, deepest);
+    sendAndRender();
     mci::Mixer mixer({});
     Laboured sound{std::chrono::microseconds(microseconds)};
     mixer.add(&sound);
@@ -252,6 +253,7 @@ private:
 // wait for), a device that leaves is no longer rendered once remove returns,
 // and the sound that plays on loses no frame.
 void TestPlayback::devicesComeAndGoWhileAnOutputRenders() {
+    mci::UI_THREAD.play();
     mci::Mixer mixer({});
     Steady steady(0.1f);
     std::atomic<bool> done = false, claimed = false;
@@ -263,6 +265,7 @@ void TestPlayback::devicesComeAndGoWhileAnOutputRenders() {
     std::thread audio([&] {
         steady.renderer = std::this_thread::get_id();
         const auto rendering = mixer.claimRendering();
+        mci::RENDER_THREAD.play();
         claimed = true;
         std::vector<float> block(2 * PERIOD);
         while (!done) {

@@ -61,13 +61,6 @@ void holdCachedStacks() {
     }
 }
 
-// A device whose own thread could not be had, as SDL's when none can.
-class ThreadlessSink final : public mci::Sink {
-public:
-    bool start(mci::Source&) override { return false; }
-    void stop() override {}
-};
-
 // A tenth of a second of steady sound.
 class Tone final : public mci::Device {
 public:
@@ -132,12 +125,14 @@ void TestShortage::silentClockWithoutAThread() {
         const rlimit two{2, 2};
         if (setgid(LONE) != 0 || setuid(LONE) != 0 || setrlimit(RLIMIT_NPROC, &two) != 0)
             return 90;
+        mci::UI_THREAD.play();
         mci::Mixer mixer({});
         Tone tone;
         mixer.add(&tone);
         const auto started = std::chrono::steady_clock::now();
         {
-            mci::RealtimeOutput output(mixer, std::make_unique<ThreadlessSink>());
+            mci::RealtimeOutput output(mixer, std::make_unique<mci::TestOutput>(
+                                                  mci::TestOutputOptions{.refuseStart = true}));
             mixer.send(tone, mci::Op::PlayFrom, 0);
             for (int i = 0; i < 200 && tone.mode() != mci::Mode::Stopped; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -26,9 +26,10 @@ public:
     std::uint64_t eventsSent() const { return eventsSent_.load(std::memory_order_relaxed); }
 
 private:
-    void moveTo(std::uint64_t frame) override;
-    void releaseNotes() override;
-    void renderSound(float* out, std::size_t frames, bool playing) override;
+    void moveTo(std::uint64_t frame) YRNE_REQUIRES(RENDER_THREAD) override;
+    void releaseNotes() YRNE_REQUIRES(RENDER_THREAD) override;
+    void renderSound(float* out, std::size_t frames, bool playing)
+        YRNE_REQUIRES(RENDER_THREAD) override;
     void send(const MidiEvent& e);
     void sendState(int ch, const ChannelState& want);
     // Renders what is left of earlier sound into nothing.

@@ -44,12 +44,14 @@ private:
         void operator()(fluid_synth_t* s) const;
     };
     int sampleRate_;
+    // The loading thread's until loading_ is waited for; then the synth is
+    // the render thread's while a sequencer plays, else its opener's.
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings_;
     std::unique_ptr<fluid_synth_t, SynthDeleter> synth_;
     ChannelDefaults defaults_;
-    std::size_t framesAhead_ = 0;
-    std::once_flag started_;
-    std::future<void> loading_;
+    std::size_t framesAhead_ = 0; // the render thread's, as the synth is
+    std::once_flag started_;      // any thread
+    std::future<void> loading_;   // set once under started_, then waited for by any thread
 };
 
 } // namespace platform::mci

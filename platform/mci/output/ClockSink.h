@@ -21,11 +21,11 @@ public:
 private:
     void run(Source& source);
 
-    std::vector<float> buffer_;
+    std::vector<float> buffer_; // its thread's, once started
     std::mutex mutex_;
     std::condition_variable wake_;
-    bool quit_ = false;
-    std::thread thread_;
+    bool quit_ = false;  // guarded by mutex_
+    std::thread thread_; // the supervisor starts and joins it
 };
 
 } // namespace platform::mci

@@ -29,26 +29,34 @@ public:
     explicit Lookahead(Mixer& mixer);
 
     // Renders ahead, unless periods are ahead already; before a device reads.
-    void prime();
-    // Fills frames interleaved stereo frames at out; the device's thread.
-    void read(float* out, std::size_t frames);
+    void prime() YRNE_REQUIRES(RENDER_THREAD);
+    // Fills frames interleaved stereo frames at out, any number of them: a
+    // device's period need not be the output's.
+    void read(float* out, std::size_t frames) YRNE_REQUIRES(RENDER_THREAD);
     // Periods rendered and not yet read (the last may be cut at a device's end).
-    std::size_t periodsAhead() const { return readyCount_ + (building_ ? 1 : 0); }
+    std::size_t periodsAhead() const YRNE_REQUIRES(RENDER_THREAD) {
+        return readyCount_ + (building_ ? 1 : 0);
+    }
     // Periods read in a row that were silent while nothing played.
-    std::size_t quietPeriods() const { return quietPeriods_; }
+    std::size_t quietPeriods() const YRNE_REQUIRES(RENDER_THREAD) { return quietPeriods_; }
 
 private:
-    void nextPeriod();
-    void renderBatch();
+    void nextPeriod() YRNE_REQUIRES(RENDER_THREAD);
+    void renderBatch() YRNE_REQUIRES(RENDER_THREAD);
 
+    // All of it the render thread's.
     Mixer& mixer_;
-    PeriodBuilder builder_;
-    bool building_ = false; // the builder holds a period begun and not yet read
-    std::array<std::vector<float>, BATCH - 1> ready_; // whole periods before the builder's
-    std::size_t readyCount_ = 0, readyFirst_ = 0;
-    std::vector<float> playing_; // the period the device is reading
-    std::size_t offset_;         // frames of it already read
-    std::size_t quietPeriods_ = 0;
+    PeriodBuilder builder_ YRNE_OWNED_BY(RENDER_THREAD);
+    // The builder holds a period begun and not yet read.
+    bool building_ YRNE_OWNED_BY(RENDER_THREAD) = false;
+    // Whole periods before the builder's.
+    std::array<std::vector<float>, BATCH - 1> ready_ YRNE_OWNED_BY(RENDER_THREAD);
+    std::size_t readyCount_ YRNE_OWNED_BY(RENDER_THREAD) = 0;
+    std::size_t readyFirst_ YRNE_OWNED_BY(RENDER_THREAD) = 0;
+    // The period the device is reading, and the frames of it already read.
+    std::vector<float> playing_ YRNE_OWNED_BY(RENDER_THREAD);
+    std::size_t offset_ YRNE_OWNED_BY(RENDER_THREAD);
+    std::size_t quietPeriods_ YRNE_OWNED_BY(RENDER_THREAD) = 0;
 };
 
 } // namespace platform::mci

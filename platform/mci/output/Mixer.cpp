@@ -8,7 +8,9 @@
 namespace platform::mci {
 namespace {
 
-// How long the UI thread sleeps between looks while it waits for the audio side.
+// How long the UI thread sleeps between looks while it waits for room in the
+// queue or among the leaving places: only when commands come faster than
+// whole blocks are rendered.
 constexpr auto GLANCE = std::chrono::microseconds(50);
 
 } // namespace
@@ -30,8 +32,7 @@ void Mixer::remove(Device* device) {
     queue({device, Command::Remove});
     applyUnlessRendering();
     // A render that began before may still be at it.
-    while (inRender_.load())
-        std::this_thread::sleep_for(GLANCE);
+    inRender_.wait(true);
 }
 
 void Mixer::bury(Device* device) {
@@ -73,6 +74,8 @@ bool Mixer::applyUnlessRendering() {
         const std::unique_lock lock(rendering_, std::try_to_lock);
         if (!lock.owns_lock())
             return false;
+        // No output renders: this thread stands in for it.
+        RENDER_THREAD.play();
         applyCommands();
         anyPlaying_.store(playingAny(), std::memory_order_relaxed);
     }
@@ -83,8 +86,11 @@ bool Mixer::applyUnlessRendering() {
 }
 
 bool Mixer::playingAny() const {
-    return std::any_of(devices_.begin(), devices_.end(),
-                       [this](const Device* d) { return !gone(d) && d->playing(); });
+    // A loop, not a lambda: the compiler follows the render thread's role into neither.
+    for (const Device* d : devices_)
+        if (!gone(d) && d->playing())
+            return true;
+    return false;
 }
 
 void Mixer::applyCommands() {
@@ -136,6 +142,7 @@ Mixer::Block Mixer::render(float* out, std::size_t frames) {
             b.ended = d->render(out, n) || b.ended;
     anyPlaying_.store(playingAny(), std::memory_order_relaxed);
     inRender_.store(false);
+    inRender_.notify_all();
     // However loud the file, what leaves is within full scale; a float Wave
     // file may even hold NaNs, which leave as silence. The gain comes after
     // the limit, so that it scales what would have been heard.

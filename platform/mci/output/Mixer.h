@@ -9,6 +9,7 @@
 // leaving place taken).
 
 #include "platform/mci/Device.h"
+#include "platform/mci/ThreadRoles.h"
 #include "platform/mci/output/SpscQueue.h"
 
 #include <array>
@@ -44,15 +45,16 @@ public:
 
     // UI thread. add never waits; remove returns once nothing renders the
     // device any more: at once, or when a render under way has ended.
-    void add(Device* device);
-    void remove(Device* device);
-    void send(Device& device, Op op, std::uint64_t frame = 0);
+    void add(Device* device) YRNE_REQUIRES(UI_THREAD);
+    void remove(Device* device) YRNE_REQUIRES(UI_THREAD);
+    void send(Device& device, Op op, std::uint64_t frame = 0) YRNE_REQUIRES(UI_THREAD);
 
     // Output side: runs whenever a command has been queued (on the UI
     // thread; it must not block). Set before the first command, cleared
     // once nothing renders any more.
     void setOnCommand(std::function<void()> f) { onCommand_ = std::move(f); }
-    bool commandsPending() const { return !commands_.empty(); }
+    // Any thread, a hint; to the render thread, a true stays true until it renders.
+    bool commandsPending() const { return !commands_.seemsEmpty(); }
     bool anyPlaying() const { return anyPlaying_.load(std::memory_order_relaxed); }
     // Held by an output for as long as it may render: meanwhile only its
     // side applies the queue. Taken off the audio thread, before the device
@@ -68,7 +70,7 @@ public:
         std::size_t frames = 0;
         bool ended = false; // a device reached its end at the last frame
     };
-    Block render(float* out, std::size_t frames);
+    Block render(float* out, std::size_t frames) YRNE_REQUIRES(RENDER_THREAD);
 
     // For measurements: frames rendered since the start, and the longest
     // time one render has taken since the last look.
@@ -83,28 +85,32 @@ private:
         Op op = Op::Play;
         std::uint64_t frame = 0;
     };
-    void queue(const Command& c);
+    void queue(const Command& c) YRNE_REQUIRES(UI_THREAD);
     // Marks a removed device as passed by until its removal is applied.
-    void bury(Device* device);
+    void bury(Device* device) YRNE_REQUIRES(UI_THREAD);
     bool gone(const Device* device) const;
     // By whoever renders: applies what the queue holds.
-    void applyCommands();
-    bool playingAny() const;
+    void applyCommands() YRNE_REQUIRES(RENDER_THREAD);
+    bool playingAny() const YRNE_REQUIRES(RENDER_THREAD);
     // With no output rendering: applies the queue on the UI thread; false
     // when an output renders.
-    bool applyUnlessRendering();
+    bool applyUnlessRendering() YRNE_REQUIRES(UI_THREAD);
 
-    std::mutex rendering_; // held by the output that may render
-    std::vector<Device*> devices_;
-    SpscQueue<Command, 8192> commands_;
+    std::mutex rendering_; // held by the output that may render, or the UI thread applying
+    std::vector<Device*> devices_ YRNE_OWNED_BY(RENDER_THREAD);
+    SpscQueue<Command, 8192> commands_; // UI thread pushes, render thread pops
     // Removed devices whose removal has not been applied yet: the side that
-    // renders never touches them, nor their commands still queued.
+    // renders never touches them, nor their commands still queued. The UI
+    // thread fills a place, the render thread empties it.
     std::array<std::atomic<Device*>, MAX_DEVICES> gone_{};
+    // Render thread writes, the UI thread waits on it in remove().
     std::atomic<bool> inRender_{false};
-    std::function<void()> onEnd_;
+    const std::function<void()> onEnd_; // called on the render thread
+    // Set by the output's owner before and after rendering; called on the UI thread.
     std::function<void()> onCommand_;
-    std::atomic<bool> anyPlaying_{false};
-    std::atomic<float> gain_{1.0f};
+    std::atomic<bool> anyPlaying_{false}; // render thread writes, any thread reads
+    std::atomic<float> gain_{1.0f};       // any thread writes, render thread reads
+    // Render thread writes, any thread reads.
     std::atomic<std::uint64_t> framesRendered_{0};
     std::atomic<std::uint64_t> longestRenderNs_{0};
 };

@@ -18,15 +18,16 @@ public:
 
     // Renders on until the period is full, or a device has ended inside it
     // (false: call again once the engine has had its chance to answer).
-    bool build();
+    bool build() YRNE_REQUIRES(RENDER_THREAD);
     // Fills what is left of the period, devices standing as they do.
-    void finish();
+    void finish() YRNE_REQUIRES(RENDER_THREAD);
     // The full period; the next build() starts a new one.
-    const std::vector<float>& take();
+    const std::vector<float>& take() YRNE_REQUIRES(RENDER_THREAD);
     // Whether a device reached its end in this period, at its last frame too.
-    bool deviceEnded() const { return ended_; }
+    bool deviceEnded() const YRNE_REQUIRES(RENDER_THREAD) { return ended_; }
 
 private:
+    // The render thread's, as its owner (Lookahead) is.
     Mixer& mixer_;
     std::vector<float> period_;
     std::size_t filled_ = 0;

@@ -52,7 +52,9 @@ void RealtimeOutput::run() {
 }
 
 void RealtimeOutput::startSink() {
-    // The sound is ready before the device asks for its first period.
+    // The sound is ready before the device asks for its first period: the
+    // supervisor holds the claim and nothing reads yet.
+    RENDER_THREAD.play();
     lookahead_.prime();
     quiet_ = false;
     if (!sink_->start(*this)) {
@@ -81,6 +83,7 @@ void RealtimeOutput::keepTime() {
 }
 
 void RealtimeOutput::read(float* out, std::size_t frames) {
+    RENDER_THREAD.play();
     const auto started = Clock::now();
     lookahead_.read(out, frames);
     if (Clock::now() - started > playTime(frames))

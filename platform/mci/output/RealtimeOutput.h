@@ -3,7 +3,7 @@
 // of what it plays, as audio programs render in the callback: no second
 // thread wakes for every period. A supervising thread opens the device when
 // there is something to play and closes it after a while of quiet; it
-// sleeps in between.
+// sleeps in between. Who owns what: ThreadRoles.h.
 
 #include "platform/mci/output/Lookahead.h"
 #include "platform/mci/output/Mixer.h"
@@ -30,23 +30,26 @@ public:
     bool running() const { return running_.load(); }
 
 private:
+    // The supervisor.
     void run();
     void startSink();
-    // With no thread for a clock, this one keeps time until quiet or quit.
+    // With no thread for a clock, the supervisor keeps time until quiet or quit.
     void keepTime();
-    // The device's thread.
+    // The device's thread, reading for the supervisor that holds the claim.
     void read(float* out, std::size_t frames) override;
 
     Mixer& mixer_;
-    Lookahead lookahead_;
+    // The render thread's.
+    Lookahead lookahead_ YRNE_OWNED_BY(RENDER_THREAD);
+    // The supervisor's; the device it opens reads on its own thread.
     std::unique_ptr<Sink> sink_;
-    std::atomic<bool> quiet_{false}; // the device thread asks to be closed
-    std::atomic<bool> quit_{false};
-    std::atomic<bool> running_{false};
-    std::atomic<std::uint64_t> lateReads_{0};
-    std::counting_semaphore<> wake_{0};
-    std::vector<float> period_; // what keepTime() reads and drops
-    std::thread thread_;
+    std::atomic<bool> quiet_{false};          // the device thread asks to be closed
+    std::atomic<bool> quit_{false};           // the UI thread ends the supervisor
+    std::atomic<bool> running_{false};        // the supervisor writes, any thread reads
+    std::atomic<std::uint64_t> lateReads_{0}; // the device thread counts, any thread reads
+    std::counting_semaphore<> wake_{0};       // any thread wakes the supervisor
+    std::vector<float> period_;               // the supervisor's: what keepTime() reads and drops
+    std::thread thread_;                      // the UI thread starts and joins it
 };
 
 } // namespace platform::mci

@@ -22,10 +22,13 @@ public:
         tail_.store(tail + 1, std::memory_order_release);
         return true;
     }
-    // Consumer.
-    bool empty() const {
-        return head_.load(std::memory_order_relaxed) == tail_.load(std::memory_order_acquire);
+    // Any thread: whether the ring held nothing a moment ago. Only for a
+    // hint: a push or pop on the other side may have changed it since, but
+    // to the consumer a false stays true until it pops.
+    bool seemsEmpty() const {
+        return head_.load(std::memory_order_acquire) == tail_.load(std::memory_order_acquire);
     }
+    // Consumer.
     std::optional<T> pop() {
         const std::size_t head = head_.load(std::memory_order_relaxed);
         if (head == tail_.load(std::memory_order_acquire))

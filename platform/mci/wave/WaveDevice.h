@@ -26,8 +26,9 @@ public:
     ~WaveDevice() override;
 
 private:
-    void moveTo(std::uint64_t frame) override;
-    void renderSound(float* out, std::size_t frames, bool playing) override;
+    void moveTo(std::uint64_t frame) YRNE_REQUIRES(RENDER_THREAD) override;
+    void renderSound(float* out, std::size_t frames, bool playing)
+        YRNE_REQUIRES(RENDER_THREAD) override;
     void decodeLoop();
     // Decoder thread: puts the decoder at output frame.
     void placeDecoder(std::uint64_t frame);
