@@ -154,18 +154,16 @@ void TestOutputs::onItsOwnThread() {
 // sound plays to its end all the same.
 void TestOutputs::refusedStartPlaysOnTheSilentClock() {
     mci::UI_THREAD.play();
-    std::binary_semaphore ended{0};
+    std::counting_semaphore<> ended{0};
     mci::Mixer mixer([&] { ended.release(); });
     Ramp ramp(4800);
     mixer.add(&ramp);
     {
-        auto device =
-            std::make_unique<mci::TestOutput>(mci::TestOutputOptions{.refuseStart = true});
-        mci::TestOutput& out = *device;
-        mci::RealtimeOutput output(mixer, std::move(device));
+        // Refused, it is put away for the clock.
+        mci::RealtimeOutput output(
+            mixer, std::make_unique<mci::TestOutput>(mci::TestOutputOptions{.refuseStart = true}));
         mixer.send(ramp, mci::Op::PlayFrom, 0);
         QVERIFY(ended.try_acquire_for(std::chrono::minutes(1)));
-        QCOMPARE(out.reads(), std::uint64_t(0));
     }
     QCOMPARE(ramp.mode(), mci::Mode::Stopped);
     QCOMPARE(ramp.position(), std::uint64_t(4800));

@@ -268,6 +268,7 @@ void TestService::commandStormWhileRendering() {
     std::atomic<bool> done{false};
     float loudest = 0;
     std::size_t blocks = 0;
+    const std::uint64_t readsBefore = rig.out->reads();
     std::thread audio([&] {
         while (!done) {
             for (float v : rig.out->pull())
@@ -275,6 +276,8 @@ void TestService::commandStormWhileRendering() {
             ++blocks;
         }
     });
+    // The burst meets a render under way.
+    QVERIFY(rig.out->waitForReads(readsBefore + 1));
     for (int i = 0; i < 3000; ++i) {
         rig.send(QString("play midifile from %1").arg(i % 9000));
         QCOMPARE(rig.status("midifile"), QString("playing"));

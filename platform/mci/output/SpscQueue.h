@@ -22,9 +22,9 @@ public:
         tail_.store(tail + 1, std::memory_order_release);
         return true;
     }
-    // Any thread: whether the ring held nothing a moment ago. Only for a
-    // hint: a push or pop on the other side may have changed it since, but
-    // to the consumer a false stays true until it pops.
+    // Any thread: whether the ring held nothing a moment ago. Only a hint:
+    // either side may have changed it since; but to the consumer, a ring
+    // that holds something holds it until the consumer pops.
     bool seemsEmpty() const {
         return head_.load(std::memory_order_acquire) == tail_.load(std::memory_order_acquire);
     }
