@@ -40,6 +40,7 @@ private:
     // Where an event at frame, sent once the sound up to now is out, is heard.
     std::uint64_t takesEffectAt(std::uint64_t now, std::uint64_t frame) const;
 
+    // The render thread's, once the device has joined the mixer; eventsSent_ any thread reads.
     fluid_synth_t* synth_;
     const ChannelDefaults& defaults_;
     std::size_t& ahead_; // frames the synthesizer has rendered beyond what it gave

@@ -36,7 +36,7 @@ struct TestOutputOptions {
     std::chrono::microseconds lateBy{0};
     // start() fails, as when the device cannot be opened.
     bool refuseStart = false;
-    // On its own thread: keeps what it reads, for the test to look at.
+    // Keeps what it reads, for heard().
     bool keep = false;
 };
 
@@ -60,7 +60,7 @@ public:
     // Waits until at least n reads have been made; false when a minute has
     // gone instead, a guard against a hang.
     bool waitForReads(std::uint64_t n);
-    // On its own thread, with keep: what it has read, interleaved stereo.
+    // Any thread, with keep: all it has read, interleaved stereo.
     std::vector<float> heard() const;
 
     bool start(Source& source) override;
