@@ -11,6 +11,7 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Fonts.h"
 #include "platform/help/HelpLauncher.h"
+#include "platform/mci/HeldCommands.h"
 #include "platform/mci/mciSendString.h"
 #include "platform/runtime/ThreadStart.h"
 #include "platform/signals/TerminationSignals.h"
@@ -20,7 +21,6 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <optional>
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     MediaControls::PublishPlayer();
     // A file given at start plays from the event loop, as a choice would.
     if (!line.file.isEmpty())
-        QTimer::singleShot(0, &yrne, [file = line.file] { HandedFile::Open(file); });
+        platform::postCommand([file = line.file] { HandedFile::Open(file); });
     const int rc = QApplication::exec();
     // Windows unloaded from inside their own handlers go now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

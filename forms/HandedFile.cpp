@@ -6,11 +6,11 @@
 #include "forms/frmMain.h"
 #include "forms/frmSubMain.h"
 #include "platform/desktop/FileDrop.h"
+#include "platform/mci/HeldCommands.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
-#include <QTimer>
 #include <QWidget>
 #include <utility>
 
@@ -37,7 +37,7 @@ private:
     void openNow() {
         if (std::exchange(done_, true))
             return;
-        QTimer::singleShot(0, qApp, [path = path_] { Open(path); });
+        platform::postCommand([path = path_] { Open(path); });
         deleteLater();
     }
 
@@ -55,7 +55,9 @@ bool Playable(const QString& path) {
 }
 
 void AcceptDrops(QWidget& window) {
-    new platform::FileDrop(window, Playable, Open);
+    new platform::FileDrop(window, Playable, [](const QString& path) {
+        platform::postCommand([path] { Open(path); });
+    });
 }
 
 void Open(const QString& path) {

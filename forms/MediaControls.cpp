@@ -9,6 +9,7 @@
 #include "forms/frmSubMain.h"
 #include "platform/desktop/Activation.h"
 #include "platform/desktop/CommandLine.h"
+#include "platform/mci/HeldCommands.h"
 #include "platform/mci/mciSendString.h"
 #include "platform/mpris/MprisPlayer.h"
 
@@ -96,7 +97,11 @@ void PublishPlayer() {
         [] { raiseWindow(); },
         openFile,
         platform::mciPlayingPosition,
-        [](double volume) { platform::setMciOutputGain(float(volume)); },
+        // The gain, too, goes in turn with the commands, never into an open.
+        [](double volume) {
+            platform::postCommand([volume] { platform::setMciOutputGain(float(volume)); });
+        },
+        platform::postCommand,
     });
     if (player->publish(QDBusConnection::sessionBus(), busName))
         player.release()->setParent(&app);

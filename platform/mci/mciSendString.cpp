@@ -1,6 +1,7 @@
 #include "platform/mci/mciSendString.h"
 
 #include "platform/mci/CommandService.h"
+#include "platform/mci/HeldCommands.h"
 
 namespace platform {
 namespace {
@@ -14,6 +15,7 @@ MciFunction& replacement() {
 
 quint32 mciSendString(const QString& command, QString& reply, quint32 replyLength,
                       quintptr callback) {
+    const MciCommandScope inProgress;
     if (const auto& f = replacement())
         return f(command, reply, replyLength, callback);
     return mci::realService().send(command, reply, replyLength, callback);

@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
@@ -83,7 +84,13 @@ QVariantMap MprisPlayer::metadata() const {
 }
 
 void MprisPlayer::later(std::function<void()> request) {
-    QMetaObject::invokeMethod(this, std::move(request), Qt::QueuedConnection);
+    if (host_.later)
+        host_.later([player = QPointer(this), request = std::move(request)] {
+            if (player)
+                request();
+        });
+    else
+        QMetaObject::invokeMethod(this, std::move(request), Qt::QueuedConnection);
 }
 
 void MprisPlayer::play() {

@@ -36,6 +36,9 @@ struct MprisHost {
     std::function<qint64()> position;
     // The output's gain, 0 to 1.
     std::function<void(double)> setVolume;
+    // Queues a request for the event loop, in turn with the program's other
+    // commands; unset, a queued call does.
+    std::function<void(std::function<void()>)> later;
 };
 
 // The file types the player opens, as the desktop names them.

@@ -5,12 +5,15 @@
 // Run under dbus-run-session.
 
 #include "core/modInKey.h"
+#include "core/modMCI.h"
 #include "core/modMain.h"
 #include "forms/Forms.h"
 #include "forms/MediaControls.h"
 #include "forms/frmMain.h"
 #include "forms/frmSetup.h"
 #include "forms/frmSubMain.h"
+#include "platform/mci/HeldCommands.h"
+#include "platform/mci/WorkAside.h"
 #include "platform/mpris/MprisPlayer.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
@@ -21,6 +24,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QDialog>
 #include <QEventLoop>
 #include <QRegularExpression>
@@ -165,6 +169,8 @@ private slots:
     void volumeIsClampedReadBackAndAnnounced();
     void positionAndRounds();
     void handOverReachesTheRunningPlayer();
+    void requestsDuringAnOpenWaitForIt_data();
+    void requestsDuringAnOpenWaitForIt();
 };
 
 // A player of its own, with a host that records what it is asked.
@@ -182,7 +188,8 @@ struct RecordingHost {
                 [] {},
                 [this](const QString& p, const QString& token) { opened << qMakePair(p, token); },
                 [this] { return position; },
-                [this](double v) { volumes << v; }};
+                [this](double v) { volumes << v; },
+                {}};
     }
 };
 
@@ -451,7 +458,8 @@ void tst_mpris::noBusOrNameTakenPublishesNothing() {
                                    [] {},
                                    [](const QString&, const QString&) {},
                                    [] { return qint64(0); },
-                                   [](double) {}};
+                                   [](double) {},
+                                   {}};
     platform::MprisPlayer unconnected(host);
     QVERIFY(!unconnected.publish(
         QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
@@ -683,6 +691,100 @@ void tst_mpris::handOverReachesTheRunningPlayer() {
     QCOMPARE(recording.opened[1], qMakePair(QStringLiteral("/m/b.wav"), QString()));
     // Nobody there: no answer, at once.
     QVERIFY(!handOver(QStringLiteral("nobody"), QStringLiteral("/m/b.wav"), QString()));
+}
+
+void tst_mpris::requestsDuringAnOpenWaitForIt_data() {
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("playing");
+    // OpenUri opens /m/b.wav, as a second start hands it over.
+    QTest::newRow("OpenUri") << QStringList{"OpenUri"} << QStringList{"a.mid", "b.wav"} << "b.wav"
+                             << true;
+    QTest::newRow("PlayPause twice") << QStringList{"PlayPause", "PlayPause"}
+                                     << QStringList{"a.mid", "a.mid"} << "a.mid" << true;
+    QTest::newRow("Stop then Play")
+        << QStringList{"Stop", "Play"} << QStringList{"a.mid", "a.mid"} << "a.mid" << true;
+    QTest::newRow("PlayPause then OpenUri")
+        << QStringList{"PlayPause", "OpenUri"} << QStringList{"a.mid", "b.wav"} << "b.wav" << true;
+    QTest::newRow("Volume, Raise, OpenUri") << QStringList{"Volume", "Raise", "OpenUri"}
+                                            << QStringList{"a.mid", "b.wav"} << "b.wav" << true;
+}
+
+// A slow open waits in the event loop, where the desktop's requests arrive:
+// none runs a command inside it, and all run in their order once it returns.
+void tst_mpris::requestsDuringAnOpenWaitForIt() {
+    QFETCH(QStringList, requests);
+    QFETCH(QStringList, opened);
+    QFETCH(QString, current);
+    QFETCH(bool, playing);
+    bool requestsRan = false;
+    bool playingAfter = false;
+    qsizetype sentDuringOpen = -1;
+    std::vector<std::unique_ptr<QDBusPendingCallWatcher>> answers;
+    bool inOpen = false;
+    mci->duringOpen = [&] {
+        inOpen = true;
+        const qsizetype before = mci->commands.size();
+        std::promise<void> in;
+        std::future<void> allIn = in.get_future();
+        for (const QString& r : requests) {
+            const QDBusPendingCall call =
+                r == QLatin1String("OpenUri")
+                    ? send(playerInterface, r, {QStringLiteral("file:///m/b.wav")})
+                : r == QLatin1String("Volume")
+                    ? send(propertiesInterface, QStringLiteral("Set"),
+                           {playerInterface, r, QVariant::fromValue(QDBusVariant(0.5))})
+                : r == QLatin1String("Raise") ? send(rootInterface, r)
+                                              : send(playerInterface, r);
+            answers.push_back(std::make_unique<QDBusPendingCallWatcher>(call));
+        }
+        // Each request was queued before its answer went out; once all are
+        // answered, the mark queued now comes after them.
+        int left = int(answers.size());
+        for (const auto& a : answers)
+            connect(a.get(), &QDBusPendingCallWatcher::finished, [&] {
+                if (--left > 0)
+                    return;
+                platform::postCommand([&] {
+                    requestsRan = true;
+                    playingAfter = PlayFlag == -1;
+                });
+                in.set_value();
+            });
+        platform::mci::runAside([&] {
+            allIn.wait();
+            return 0U;
+        });
+        sentDuringOpen = mci->commands.size() - before;
+        inOpen = false;
+    };
+    // Once the last request is done, what still plays is stopped, once.
+    bool stopped = false;
+    mci->onStatus = [&](int) {
+        // A loop inside the open would never let it return: it is ended, so
+        // that the failure shows.
+        if (inOpen)
+            modMCI::LoopFlag = 0;
+        if (requestsRan && mci->commands.filter(QStringLiteral("open ")).size() == opened.size())
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    if (PlayFlag == -1 && !std::exchange(stopped, true))
+                        modInKey::CmdStart(QStringLiteral("Main"));
+                },
+                Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(
+        qApp, [] { modInKey::CmdStart(QStringLiteral("Main")); }, Qt::QueuedConnection);
+    QTRY_VERIFY(requestsRan && modMCI::RepeatLoops() == 0 && PlayFlag == 0);
+    QCOMPARE(sentDuringOpen, 0);
+    QStringList files;
+    for (const QString& open : mci->commands.filter(QStringLiteral("open ")))
+        files << open.section(QLatin1Char('/'), -1).section(QLatin1Char('"'), 0, 0);
+    QCOMPARE(files, opened);
+    QCOMPARE(CurrentFile, QStringLiteral("/m/") + current);
+    QCOMPARE(playingAfter, playing);
 }
 
 QTEST_MAIN(tst_mpris)

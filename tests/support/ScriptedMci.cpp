@@ -2,6 +2,8 @@
 
 #include "platform/mci/mciSendString.h"
 
+#include <utility>
+
 ScriptedMci::ScriptedMci() {
     platform::setMciService(
         [this](const QString& c, QString& r, quint32 n, quintptr) { return send(c, r, n); });
@@ -28,6 +30,8 @@ quint32 ScriptedMci::send(const QString& command, QString& reply, quint32 replyL
             wakeup_.signal();
             return platform::MCIERR_FILE_NOT_FOUND;
         }
+        if (const std::function<void()> during = std::exchange(duringOpen, {}))
+            during();
         open_.insert(command.mid(at + 7));
         return 0;
     }

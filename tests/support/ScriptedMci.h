@@ -28,6 +28,8 @@ public:
     // Runs after each status query with the number of queries so far.
     std::function<void(int)> onStatus;
     int statusQueries = 0;
+    // Runs once, inside the next open, before it answers (a slow open).
+    std::function<void()> duringOpen;
 
     bool isOpen(const QString& alias) const { return open_.contains(alias); }
 
