@@ -27,6 +27,9 @@
 #include <thread>
 
 int main(int argc, char** argv) {
+    // SIGTERM, SIGINT and SIGHUP end the program as 終了 does, from the first
+    // moment; until the event loop can take them, at once.
+    platform::TerminationSignals ending;
     // --help and --version answer without a display and without a window.
     if (const std::optional<QString> answer = platform::answerWithoutWindow(argc, argv)) {
         std::fputs(answer->toLocal8Bit().constData(), stdout);
@@ -81,10 +84,10 @@ int main(int argc, char** argv) {
     // Help opens in our own viewer, yrne-help, beside the program.
     yrne.services.winHelp = platform::HelpLauncher{};
     QObject::connect(&yrne, &platform::Application::ended, &app, &QCoreApplication::quit);
-    // SIGTERM, SIGINT and SIGHUP end the program as 終了 does. One that comes
-    // during the start-up is held until it is over: the start-up waits for
-    // the display inside its own event loop, where an exit must not run.
-    platform::TerminationSignals ending(modInKey::CmdExit);
+    // One that comes during the start-up is held until it is over: the
+    // start-up waits for the display inside its own event loop, where an
+    // exit must not run.
+    ending.watch(modInKey::CmdExit);
     if (!modMain::Main())
         return 0;
     ending.arm();

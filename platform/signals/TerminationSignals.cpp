@@ -12,8 +12,12 @@ namespace {
 
 // The pipe's write end, for the handler; a handler can reach nothing else.
 volatile std::sig_atomic_t signalPipe = -1;
+// Whether the event loop reads the pipe.
+volatile std::sig_atomic_t signalWatched = 0;
 
 extern "C" void onTerminationSignal(int number) {
+    if (!signalWatched)
+        ::_exit(0);
     const int saved = errno;
     const auto byte = static_cast<unsigned char>(number);
     [[maybe_unused]] const ssize_t n = ::write(signalPipe, &byte, 1);
@@ -22,17 +26,11 @@ extern "C" void onTerminationSignal(int number) {
 
 } // namespace
 
-TerminationSignals::TerminationSignals(std::function<void()> exitCommand)
-    : exit_(std::move(exitCommand)) {
+TerminationSignals::TerminationSignals() {
     Q_ASSERT(signalPipe == -1);
-    retry_.setSingleShot(true);
-    retry_.setInterval(10);
-    connect(&retry_, &QTimer::timeout, this, &TerminationSignals::request);
     if (::pipe2(pipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     signalPipe = pipe_[1];
-    notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
-    connect(notifier_.get(), &QSocketNotifier::activated, this, &TerminationSignals::drain);
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
@@ -47,9 +45,22 @@ TerminationSignals::~TerminationSignals() {
     for (std::size_t i = 0; i < handled.size(); ++i)
         ::sigaction(handled[i], &previous_[i], nullptr);
     signalPipe = -1;
+    signalWatched = 0;
     notifier_.reset();
     ::close(pipe_[0]);
     ::close(pipe_[1]);
+}
+
+void TerminationSignals::watch(std::function<void()> exitCommand) {
+    exit_ = std::move(exitCommand);
+    retry_.setSingleShot(true);
+    retry_.setInterval(10);
+    connect(&retry_, &QTimer::timeout, this, &TerminationSignals::request);
+    if (pipe_[0] < 0)
+        return;
+    notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &TerminationSignals::drain);
+    signalWatched = 1;
 }
 
 void TerminationSignals::drain() {
