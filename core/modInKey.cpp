@@ -2,6 +2,7 @@
 
 #include "core/modMain.h"
 #include "forms/Forms.h"
+#include "forms/MediaControls.h"
 #include "forms/frmAbout.h"
 #include "forms/frmDIRFile.h"
 #include "forms/frmIndiction.h"
@@ -78,6 +79,7 @@ void CmdStart(const QString& FormTag) {
 }
 
 void CmdExit() {
+    MediaControls::WithdrawPlayer();
     modMain::StopPlay(QString());
     modMain::QuitFlag = -1;
     Unload<frmMain>();

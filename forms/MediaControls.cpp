@@ -107,4 +107,10 @@ void PublishPlayer() {
         player.release()->setParent(&app);
 }
 
+void WithdrawPlayer() {
+    if (platform::Application* app = platform::AppIfAny())
+        for (platform::MprisPlayer* player : app->findChildren<platform::MprisPlayer*>())
+            player->withdraw();
+}
+
 } // namespace MediaControls

@@ -15,4 +15,8 @@ bool HandOver(const QString& path, const QString& activationToken);
 // Without a session bus the program runs as before, silently.
 void PublishPlayer();
 
+// The program is ending: the player leaves the bus at once, so that a second
+// start no longer hands its file to a copy that will not play it.
+void WithdrawPlayer();
+
 } // namespace MediaControls

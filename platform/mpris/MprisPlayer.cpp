@@ -38,10 +38,16 @@ MprisPlayer::MprisPlayer(MprisHost host, QObject* parent)
 }
 
 MprisPlayer::~MprisPlayer() {
+    withdraw();
+}
+
+void MprisPlayer::withdraw() {
+    withdrawn_ = true;
     if (!bus_)
         return;
     bus_->unregisterService(service_);
     bus_->unregisterObject(objectPath);
+    bus_.reset();
 }
 
 bool MprisPlayer::publish(QDBusConnection bus, const QString& name) {
@@ -121,6 +127,11 @@ void MprisPlayer::raise() {
 }
 
 void MprisPlayer::openUri(const QString& uri) {
+    if (withdrawn_) {
+        if (calledFromDBus())
+            sendErrorReply(QDBusError::Failed, QStringLiteral("the player is ending"));
+        return;
+    }
     QUrl url(uri, QUrl::StrictMode);
     if (!url.isValid() || !url.isLocalFile() || !url.host().isEmpty()) {
         if (calledFromDBus())
@@ -164,6 +175,8 @@ bool MprisPlayer::handOver(QDBusConnection bus, const QString& name, const QStri
 }
 
 void MprisPlayer::checkChanges() {
+    if (!bus_)
+        return;
     // A round begins where playing starts or the position goes back; the
     // loop sleeps at least once a round, since a file's end wakes it.
     if (host_.playing()) {
@@ -185,6 +198,8 @@ void MprisPlayer::checkChanges() {
 
 void MprisPlayer::announceChanges() {
     announcing_ = false;
+    if (!bus_)
+        return;
     QVariantMap changed;
     if (const bool playing = host_.playing(); playing != sentPlaying_) {
         sentPlaying_ = playing;

@@ -54,6 +54,10 @@ public:
     // Takes the name org.mpris.MediaPlayer2.<name>; false when the
     // connection is not up or the name is taken.
     bool publish(QDBusConnection bus, const QString& name);
+    // Gives the name and the object up: the program is ending. A second
+    // start then finds no player; a hand-over that reached it already is
+    // answered with an error, so that the file is not lost unsaid.
+    void withdraw();
 
     const MprisHost& host() const { return host_; }
     QString playbackStatus() const;
@@ -102,6 +106,7 @@ private:
     qint64 lastPosition_ = 0;
     double volume_ = 1.0;
     bool announcing_ = false;
+    bool withdrawn_ = false;
 };
 
 } // namespace platform

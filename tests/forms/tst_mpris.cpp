@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
@@ -169,6 +170,7 @@ private slots:
     void volumeIsClampedReadBackAndAnnounced();
     void positionAndRounds();
     void handOverReachesTheRunningPlayer();
+    void exitGivesUpTheNameAtOnce();
     void requestsDuringAnOpenWaitForIt_data();
     void requestsDuringAnOpenWaitForIt();
 };
@@ -691,6 +693,21 @@ void tst_mpris::handOverReachesTheRunningPlayer() {
     QCOMPARE(recording.opened[1], qMakePair(QStringLiteral("/m/b.wav"), QString()));
     // Nobody there: no answer, at once.
     QVERIFY(!handOver(QStringLiteral("nobody"), QStringLiteral("/m/b.wav"), QString()));
+}
+
+// A second start in the exit's last moments finds no player to hand its file
+// to, and goes on as a second copy does.
+void tst_mpris::exitGivesUpTheNameAtOnce() {
+    QVERIFY(desktop().interface()->isServiceRegistered(service));
+    modInKey::CmdExit();
+    QVERIFY(!desktop().interface()->isServiceRegistered(service));
+    QVERIFY(!platform::MprisPlayer::handOver(desktop(), QStringLiteral("yrne"),
+                                             QStringLiteral("/m/b.wav"), QString(), 2000));
+    QCOMPARE(answer(send(playerInterface, QStringLiteral("OpenUri"),
+                         {QStringLiteral("file:///m/b.wav")}))
+                 .type(),
+             QDBusMessage::ErrorMessage);
+    QCOMPARE(CurrentFile, QStringLiteral("/m/a.mid"));
 }
 
 void tst_mpris::requestsDuringAnOpenWaitForIt_data() {
