@@ -8,6 +8,7 @@
 #include "platform/desktop/CommandLine.h"
 #include "platform/desktop/DisplayChoice.h"
 #include "platform/desktop/FirstPaint.h"
+#include "platform/desktop/ProcessLimits.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Fonts.h"
 #include "platform/help/HelpLauncher.h"
@@ -35,6 +36,13 @@ int main(int argc, char** argv) {
         std::fputs(answer->toLocal8Bit().constData(), stdout);
         return 0;
     }
+    // Too few files or too little address space for the libraries below:
+    // one line, rather than a hang or a crash somewhere in them.
+    for (const auto& check : {platform::raiseOpenFilesLimit, platform::checkAddressSpace})
+        if (const std::optional<QByteArray> tooLittle = check()) {
+            std::fputs(tooLittle->constData(), stderr);
+            return 1;
+        }
     // The desktop's token for this start, taken before the toolkit takes it
     // out of the environment: a copy that runs already may come forward with it.
     const QString activationToken =
