@@ -7,13 +7,26 @@
 //                                 longer than 20 ms, then falls silent
 //   sound_tools rms FILE FROM TO  prints the RMS level of such a capture
 //                                 between FROM and TO seconds
+//   sound_tools crowd FILE        writes a MIDI file of 16 tracks and
+//                                 3.9 million events (11.7 MB), slow to open
+//   sound_tools freeze-in-open PID
+//                                 says "watching", then stops PID (SIGSTOP)
+//                                 while a new thread named yrne runs in it:
+//                                 the worker of an open that reads a file
 #include "fixtures/Fixtures.h"
 
 #include <QFile>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <sndfile.h>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -84,6 +97,34 @@ int rms(const QString& path, double from, double to) {
     return last > first ? 0 : 1;
 }
 
+// The threads of pid named as the program is.
+std::set<std::string> programThreads(const std::string& pid) {
+    std::set<std::string> ids;
+    std::error_code e;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + pid + "/task", e)) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name == "yrne")
+            ids.insert(task.path().filename().string());
+    }
+    return ids;
+}
+
+int freezeInOpen(const std::string& pid) {
+    const std::set<std::string> before = programThreads(pid);
+    std::puts("watching");
+    std::fflush(stdout);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        for (const std::string& id : programThreads(pid))
+            if (!before.contains(id))
+                return ::kill(std::stoi(pid), SIGSTOP) == 0 ? 0 : 1;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    std::puts("no open began");
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,9 +132,15 @@ int main(int argc, char** argv) {
         return make(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && !std::strcmp(argv[1], "check"))
         return check(QString::fromLocal8Bit(argv[2]), std::atof(argv[3]));
+    if (argc == 3 && !std::strcmp(argv[1], "freeze-in-open"))
+        return freezeInOpen(argv[2]);
+    if (argc == 3 && !std::strcmp(argv[1], "crowd"))
+        return fixtures::writeBytes(QString::fromLocal8Bit(argv[2]), fixtures::crowd(16, 3'900'000))
+                   ? 0
+                   : 1;
     if (argc == 5 && !std::strcmp(argv[1], "rms"))
         return rms(QString::fromLocal8Bit(argv[2]), std::atof(argv[3]), std::atof(argv[4]));
-    std::fprintf(stderr,
-                 "usage: sound_tools make DIR | check FILE MIN_SECONDS | rms FILE FROM TO\n");
+    std::fprintf(stderr, "usage: sound_tools make DIR | check FILE MIN_SECONDS | rms FILE FROM TO "
+                         "| crowd FILE | freeze-in-open PID\n");
     return 2;
 }
