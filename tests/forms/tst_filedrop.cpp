@@ -8,6 +8,7 @@
 #include "forms/Forms.h"
 #include "forms/frmMain.h"
 #include "forms/frmSubMain.h"
+#include "platform/mci/WorkAside.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
 
@@ -19,7 +20,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <future>
 
 using modMain::CurrentFile;
 using modMain::PlayFlag;
@@ -64,6 +67,7 @@ private slots:
     void theFirstFileOfADropPlays_data();
     void theFirstFileOfADropPlays();
     void aDropWhilePlayingStopsTheOldFileFirst();
+    void aDropDuringAnOpenWaitsForIt();
     void onTheStripTheButtonsShowIt();
     void refused_data();
     void refused();
@@ -147,6 +151,33 @@ void tst_filedrop::aDropWhilePlayingStopsTheOldFileFirst() {
     QVERIFY2(waveOpened >= 0 && waveClosed > waveOpened && midiOpened > waveClosed,
              qPrintable(opensAndCloses.join('\n')));
     QCOMPARE(mci->commands.filter(QStringLiteral("open ")).size(), 2);
+}
+
+// A slow open waits in the event loop, where a dropped file would be
+// played: it plays once the open has returned.
+void tst_filedrop::aDropDuringAnOpenWaitsForIt() {
+    qsizetype sentDuringOpen = -1;
+    mci->duringOpen = [&] {
+        const qsizetype before = mci->commands.size();
+        QCOMPARE(dragAndDrop(form<frmMain>(), {QStringLiteral("a.mid")}), qMakePair(true, true));
+        // Queued after the drop's own turn of the event loop.
+        std::promise<void> dropped;
+        std::future<void> done = dropped.get_future();
+        QTimer::singleShot(0, [&] { dropped.set_value(); });
+        platform::mci::runAside([&] {
+            done.wait();
+            return 0U;
+        });
+        sentDuringOpen = mci->commands.size() - before;
+    };
+    stopOncePlaying(QStringLiteral("a.mid"));
+    modInKey::CmdStart(QStringLiteral("Main"));
+    QTRY_COMPARE(PlayFlag, qint16(0));
+    QCOMPARE(sentDuringOpen, 0);
+    const QStringList opens = mci->commands.filter(QStringLiteral("open "));
+    QCOMPARE(opens.size(), 2);
+    QVERIFY2(opens[0].contains(QStringLiteral("old.mid")), qPrintable(opens[0]));
+    QVERIFY2(opens[1].contains(at(QStringLiteral("a.mid"))), qPrintable(opens[1]));
 }
 
 void tst_filedrop::onTheStripTheButtonsShowIt() {
