@@ -17,15 +17,6 @@ export YRNE_SOUNDFONT=$3
 cp "$work/chord.mid" "$work/handed.mid"
 on_exit() { [ -z "${pid:-}" ] || kill -CONT "$pid" 2>/dev/null; }
 
-mpris() { timeout 5 gdbus call --session --dest org.mpris.MediaPlayer2.yrne --object-path /org/mpris/MediaPlayer2 "$@"; }
-get() { mpris --method org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2.Player "$1"; }
-playing() { [ "$(get PlaybackStatus)" = "(<'Playing'>,)" ]; }
-current() { [[ $(get Metadata) == *"'xesam:title': <'$1'>"* ]]; }
-until_true() { # SECONDS COMMAND...: waits until the command succeeds
-    local n=$(($1 * 10)); shift
-    for _ in $(seq "$n"); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 # The bus has carried an OpenUri of the file named.
 carried() { grep -q "string \"file://$work/$1\"" "$work/calls.log"; }
 

@@ -12,14 +12,6 @@ export YRNE_SOUNDFONT=$3
 . "$(dirname "$0")/session.sh"
 "$tools" make "$work"
 
-mpris() { timeout 5 gdbus call --session --dest org.mpris.MediaPlayer2.yrne --object-path /org/mpris/MediaPlayer2 "$@"; }
-playing() { [ "$(mpris --method org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2.Player PlaybackStatus 2>/dev/null)" = "(<'Playing'>,)" ]; }
-until_true() { # SECONDS COMMAND...: waits until the command succeeds
-    local n=$(($1 * 10)); shift
-    for _ in $(seq "$n"); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
-
 # LIMIT WORDS: the start is refused with one line that holds WORDS, and 1.
 refused() {
     local rc=0

@@ -23,6 +23,17 @@ fail() {
     exit 1
 }
 
+# The running player's media controls on the session bus.
+mpris() { timeout 5 gdbus call --session --dest org.mpris.MediaPlayer2.yrne --object-path /org/mpris/MediaPlayer2 "$@"; }
+get() { mpris --method org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2.Player "$1"; }
+playing() { [ "$(get PlaybackStatus 2>/dev/null)" = "(<'Playing'>,)" ]; }
+current() { [[ $(get Metadata) == *"'xesam:title': <'$1'>"* ]]; }
+until_true() { # SECONDS COMMAND...: waits until the command succeeds
+    local n=$(($1 * 10)); shift
+    for _ in $(seq "$n"); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
 # The open dialog's title is Qt's word for "Open" in the locale's language.
 openTitle='(開く|Open)'
 
