@@ -42,6 +42,7 @@ void Device::tell(Op op, std::uint64_t frame) {
                  shownPosition_.load(std::memory_order_relaxed)};
     told_.apply(op, frame, length_);
     ++tellCount_;
+    afterTell(op);
 }
 
 Mode Device::mode() const {

@@ -68,6 +68,8 @@ protected:
     virtual void moveTo(std::uint64_t frame) YRNE_REQUIRES(RENDER_THREAD) = 0;
     // Render thread: playback halts, sounding notes are released.
     virtual void releaseNotes() YRNE_REQUIRES(RENDER_THREAD) {}
+    // UI thread: after each command told.
+    virtual void afterTell(Op) YRNE_REQUIRES(UI_THREAD) {}
     // Render thread: adds sound for the next frames; when playing, the
     // content moves on from renderPosition().
     virtual void renderSound(float* out, std::size_t frames, bool playing)

@@ -29,7 +29,7 @@ bool isSetting(int cc) {
 MidiDevice::MidiDevice(SynthHost& host, MidiSong song)
     : Device(song.endFrame), synth_(host.synth()), defaults_(host.channelDefaults()),
       ahead_(host.framesAhead()), song_(std::move(song)), index_(song_.events, defaults_),
-      synthState_(defaults_.start), scratch_(2 * MAX_BLOCK) {
+      synthState_(defaults_.start), scratch_(2 * MAX_BLOCK), kept_(song_.endFrame) {
     // Nothing has rendered the synthesizer since the last file closed: what
     // it was sounding then, its voices and its reverb and chorus, would ring
     // on at the start of this file. The voices are cut and the effects
@@ -88,15 +88,65 @@ void MidiDevice::send(const MidiEvent& e) {
     }
 }
 
-void MidiDevice::releaseNotes() {
+void MidiDevice::silenceNotes() {
     for (int ch = 0; ch < MIDI_CHANNELS; ++ch) {
         fluid_synth_cc(synth_, ch, SUSTAIN, 0);
         fluid_synth_all_notes_off(synth_, ch);
     }
 }
 
+void MidiDevice::releaseNotes() {
+    // A halt lets go of the kept round; inside one played from it, the
+    // synthesizer is brought to where it stands first.
+    fromStart_ = atEnd_ = false;
+    if (replaying_) {
+        leaveKept();
+        chase(renderPosition());
+    } else {
+        kept_.drop();
+    }
+    silenceNotes();
+}
+
+void MidiDevice::afterTell(Op op) {
+    if (op == Op::Stop)
+        kept_.askDrop();
+    kept_.giveBack();
+}
+
+void MidiDevice::leaveKept() {
+    replaying_ = false;
+    // What the synthesizer sounds is the kept round's end, not this frame's:
+    // its voices are cut, and what it had rendered ahead goes. The tails in
+    // its reverb and chorus cannot be cleared short of rendering them out;
+    // they die away.
+    fluid_synth_all_sounds_off(synth_, -1);
+    if (ahead_ > 0)
+        renderSynth(ahead_);
+    kept_.dropFading(replayAt_);
+}
+
 void MidiDevice::moveTo(std::uint64_t frame) {
-    releaseNotes();
+    const bool afterWholeRound = frame == 0 && atEnd_;
+    atEnd_ = false;
+    fromStart_ = frame == 0;
+    if (replaying_)
+        leaveKept();
+    else if (kept_.recording())
+        kept_.drop(); // left before its end
+    if (afterWholeRound && kept_.kept()) {
+        // The synthesizer holds what it held at the kept round's end.
+        replaying_ = true;
+        replayAt_ = 0;
+        return;
+    }
+    silenceNotes();
+    chase(frame);
+    if (afterWholeRound)
+        kept_.startRecording();
+}
+
+void MidiDevice::chase(std::uint64_t frame) {
     const auto& events = song_.events;
     next_ = std::size_t(
         std::lower_bound(events.begin(), events.end(), frame,
@@ -144,10 +194,11 @@ const float* MidiDevice::renderSynth(std::size_t frames) {
     return sound;
 }
 
-void MidiDevice::synthesize(float* out, std::size_t frames) {
+const float* MidiDevice::synthesize(float* out, std::size_t frames) {
     const float* sound = renderSynth(frames);
     for (std::size_t i = 0; i < 2 * frames; ++i)
         out[i] += sound[i];
+    return sound;
 }
 
 std::uint64_t MidiDevice::takesEffectAt(std::uint64_t now, std::uint64_t frame) const {
@@ -157,13 +208,23 @@ std::uint64_t MidiDevice::takesEffectAt(std::uint64_t now, std::uint64_t frame) 
 }
 
 void MidiDevice::renderSound(float* out, std::size_t frames, bool playing) {
+    kept_.honourDrop();
+    kept_.fade(out, frames);
+    const std::uint64_t start = renderPosition();
+    const std::uint64_t stop = start + frames;
     if (!playing) {
+        atEnd_ = atEnd_ && frames == 0;
         synthesize(out, frames);
         return;
     }
+    if (replaying_) {
+        kept_.play(out, start, frames);
+        replayAt_ = stop;
+        replaying_ = stop < roundLength();
+        atEnd_ = !replaying_;
+        return;
+    }
     const auto& events = song_.events;
-    const std::uint64_t start = renderPosition();
-    const std::uint64_t stop = start + frames;
     std::uint64_t now = start;
     // However dense the file, a block sends at most EVENT_BUDGET events;
     // what is over goes out at the start of the next blocks.
@@ -180,9 +241,11 @@ void MidiDevice::renderSound(float* out, std::size_t frames, bool playing) {
         std::uint64_t until = stop;
         if (budget > 0 && next_ < events.size())
             until = std::min(until, takesEffectAt(now, events[next_].frame));
-        synthesize(out + 2 * (now - start), std::size_t(until - now));
+        kept_.record(synthesize(out + 2 * (now - start), std::size_t(until - now)),
+                     std::size_t(until - now));
         now = until;
     }
+    atEnd_ = fromStart_ && stop == roundLength();
     eventsSent_.store(eventsSent_.load(std::memory_order_relaxed) + EVENT_BUDGET - budget,
                       std::memory_order_relaxed);
 }

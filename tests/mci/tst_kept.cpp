@@ -1,0 +1,342 @@
+// The kept round: from the third round on, a MIDI file plays from the copy
+// of its second, and sounds as the synthesizer would have made it; what
+// would change the sound goes back to the synthesizer at that very frame.
+#include "Rig.h"
+#include "platform/mci/KeptRound.h"
+
+#include <complex>
+#include <numeric>
+
+using namespace platform;
+
+namespace {
+
+constexpr std::size_t RATE = 48000, WINDOW = RATE / 10;
+
+// A loop whose last notes ring across the seam into the next round: an
+// organ chord held to the very end, a piano line, a bass, instruments
+// without a modulation of their own that would make every round differ; about 2.1 s at 960
+// ticks a second (50 frames a tick), its last note `last` ticks long.
+fixtures::Bytes acrossTheSeam(std::uint32_t last) {
+    fixtures::Track t;
+    t.event(0, {0xc0, 0}).event(0, {0xc1, 19}).event(0, {0xc2, 32});
+    t.event(0, {0xb1, 91, 80});
+    for (std::uint8_t k : {48, 55, 64})
+        t.event(0, {0x91, k, 70});
+    static const std::uint8_t line[] = {60, 64, 67, 72, 71, 67, 64, 62};
+    for (int i = 0; i < 8; ++i) {
+        const std::uint8_t key = line[i], bass = std::uint8_t(36 + i / 4 * 7);
+        t.event(7, {0x90, key, 100}).event(0, {0x92, bass, 90});
+        t.event(233, {0x80, key, 0}).event(0, {0x82, bass, 0});
+    }
+    // The last piano note is struck just before the end and never let go;
+    // the pad lets go at the end.
+    t.event(16, {0x90, 76, 110});
+    t.event(last, {0x81, 48, 0}).event(0, {0x81, 55, 0}).event(0, {0x81, 64, 0});
+    t.end(0);
+    return fixtures::smf(0, 480, {t});
+}
+
+std::vector<float> round(const std::vector<float>& s, std::size_t k, std::size_t length) {
+    return {s.begin() + long(2 * k * length), s.begin() + long(2 * (k + 1) * length)};
+}
+
+// The median of b's 100 ms levels against a's, in dB, over windows within
+// 30 dB of a's peak.
+double envelopeMedianDb(const std::vector<float>& a, const std::vector<float>& b) {
+    const std::size_t frames = a.size() / 2;
+    double peak = 0;
+    for (std::size_t f = 0; f + WINDOW <= frames; f += WINDOW)
+        peak = std::max(peak, rms(a, f, WINDOW));
+    std::vector<double> db;
+    for (std::size_t f = 0; f + WINDOW <= frames; f += WINDOW)
+        if (const double level = rms(a, f, WINDOW); level > peak / 31.6)
+            db.push_back(std::abs(20 * std::log10(rms(b, f, WINDOW) / level)));
+    std::sort(db.begin(), db.end());
+    return db.empty() ? 0 : db[db.size() / 2];
+}
+
+// In place, radix 2: x holds a power of two of values.
+void fft(std::vector<std::complex<double>>& x) {
+    const std::size_t n = x.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(x[i], x[j]);
+    }
+    for (std::size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2 * M_PI / double(len));
+        for (std::size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1;
+            for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
+                const auto a = x[i + k], b = x[i + k + len / 2] * w;
+                x[i + k] = a + b;
+                x[i + k + len / 2] = a - b;
+            }
+        }
+    }
+}
+
+// The level of each semitone's band, keys 24 to 108, its power summed over
+// 85 ms windows.
+std::vector<double> semitones(const std::vector<float>& s) {
+    constexpr std::size_t SPAN = 4096;
+    std::vector<double> bands(85);
+    std::vector<std::complex<double>> x(SPAN);
+    for (std::size_t from = 0; from + SPAN <= s.size() / 2; from += SPAN) {
+        for (std::size_t i = 0; i < SPAN; ++i) {
+            const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(SPAN));
+            x[i] = (s[2 * (from + i)] + s[2 * (from + i) + 1]) / 2 * hann;
+        }
+        fft(x);
+        for (std::size_t bin = 1; bin < SPAN / 2; ++bin) {
+            const double hz = double(bin) * RATE / SPAN;
+            const double key = std::round(69 + 12 * std::log2(hz / 440.0));
+            if (key >= 24 && key <= 108)
+                bands[std::size_t(key - 24)] += std::norm(x[bin]);
+        }
+    }
+    for (double& b : bands)
+        b = std::sqrt(b);
+    return bands;
+}
+
+double spectralCorrelation(const std::vector<float>& a, const std::vector<float>& b) {
+    const auto x = semitones(a), y = semitones(b);
+    const double mx = std::accumulate(x.begin(), x.end(), 0.0) / double(x.size());
+    const double my = std::accumulate(y.begin(), y.end(), 0.0) / double(y.size());
+    double xy = 0, xx = 0, yy = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        xy += (x[i] - mx) * (y[i] - my);
+        xx += (x[i] - mx) * (x[i] - mx);
+        yy += (y[i] - my) * (y[i] - my);
+    }
+    return xy / std::sqrt(xx * yy);
+}
+
+// Keeping as the environment sets it for the files opened meanwhile.
+class KeptCap {
+public:
+    explicit KeptCap(const char* mib) { qputenv("YRNE_KEPT_ROUND_MIB", mib); }
+    ~KeptCap() { qunsetenv("YRNE_KEPT_ROUND_MIB"); }
+    KeptCap(const KeptCap&) = delete;
+    KeptCap& operator=(const KeptCap&) = delete;
+};
+
+bool sameFrames(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+} // namespace
+
+class TestKept : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup() { rig.closeAll(); }
+    void roundsFromTheCopySoundAsSynthesized_data();
+    void roundsFromTheCopySoundAsSynthesized();
+    void capDecidesWhatIsKept_data();
+    void capDecidesWhatIsKept();
+    void haltInsideACopiedRound_data();
+    void haltInsideACopiedRound();
+    void lateRestartAfterACopiedRound();
+    void stopDropsTheCopy();
+
+private:
+    // Five rounds of file, each restarted at once, with keeping as cap says.
+    std::vector<float> fiveRounds(const QString& file, const char* cap);
+    Rig rig;
+    // Rounds of 102 000 frames, not a whole number of the synthesizer's
+    // 64-frame blocks, and of 100 800, a whole number as an 8 s loop is.
+    QString loop, onGrid;
+    std::size_t length = 0, gridLength = 0;
+};
+
+void TestKept::initTestCase() {
+    qunsetenv("YRNE_KEPT_ROUND_MIB");
+    loop = rig.path("loop.mid");
+    onGrid = rig.path("grid.mid");
+    QVERIFY(fixtures::writeBytes(loop, acrossTheSeam(104)));
+    QVERIFY(fixtures::writeBytes(onGrid, acrossTheSeam(80)));
+    for (const auto& [file, frames] : {std::pair{loop, &length}, std::pair{onGrid, &gridLength}}) {
+        QCOMPARE(rig.openMidi(file), 0u);
+        *frames = std::size_t(rig.status("midifile", "length").toULongLong()) * 48;
+        rig.send("close midifile");
+    }
+    QCOMPARE(length, std::size_t(102000));
+    QCOMPARE(gridLength, std::size_t(100800));
+}
+
+std::vector<float> TestKept::fiveRounds(const QString& file, const char* cap) {
+    const KeptCap keeping(cap);
+    if (rig.openMidi(file) != 0)
+        return {};
+    rig.render(RATE); // the tails of an earlier file die away
+    auto sound = rig.loop("midifile", 4);
+    rig.pullWhilePlaying("midifile", sound);
+    // The end was in what was rendered ahead.
+    const auto rest = rig.render(rig.aheadFrames());
+    sound.insert(sound.end(), rest.begin(), rest.end());
+    rig.send("close midifile");
+    return sound;
+}
+
+void TestKept::roundsFromTheCopySoundAsSynthesized_data() {
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<double>("least");
+    QTest::newRow("whole blocks") << true << 0.999;
+    // Made again, such rounds differ among themselves by where notes fall
+    // on the grid (spectra 0.994 to 0.99999 alike here); the copy is one of them.
+    QTest::newRow("not whole blocks") << false << 0.99;
+}
+
+void TestKept::roundsFromTheCopySoundAsSynthesized() {
+    QFETCH(bool, whole);
+    QFETCH(double, least);
+    const QString& file = whole ? onGrid : loop;
+    const std::size_t n = whole ? gridLength : length;
+    const auto kept = fiveRounds(file, "64");
+    const auto made = fiveRounds(file, "0");
+    QVERIFY(kept.size() >= 2 * 5 * n && made.size() >= 2 * 5 * n);
+    // Rounds 3 to 5 are round 2's copy, frame for frame.
+    for (std::size_t k : {2, 3, 4})
+        QVERIFY2(sameFrames(round(kept, k, n), round(kept, 1, n)),
+                 qPrintable(QString("round %1").arg(k + 1)));
+    QVERIFY(!sameFrames(round(made, 2, n), round(made, 1, n)));
+    // Rounds 3 and 5 sound as the same rounds made again; the last note of
+    // each round rings into the next.
+    const double spreadDb = envelopeMedianDb(round(made, 0, n), round(made, 1, n));
+    const double spreadR = spectralCorrelation(round(made, 0, n), round(made, 1, n));
+    for (std::size_t k : {2, 4}) {
+        const auto ours = round(kept, k, n), theirs = round(made, k, n);
+        const double db = envelopeMedianDb(theirs, ours);
+        const double r = spectralCorrelation(theirs, ours);
+        QVERIFY2(db <= 0.5 && r >= least,
+                 qPrintable(QString("round %1: envelope median %2 dB, spectrum r %3 "
+                                    "(rounds 1 and 2: %4 dB, r %5)")
+                                .arg(k + 1)
+                                .arg(db)
+                                .arg(r, 0, 'f', 5)
+                                .arg(spreadDb)
+                                .arg(spreadR, 0, 'f', 5)));
+    }
+    // The seams are covered whichever way a round is played.
+    QVERIFY(longestSilence(kept, n / 2) <= 1);
+}
+
+void TestKept::capDecidesWhatIsKept_data() {
+    QTest::addColumn<QByteArray>("cap");
+    QTest::addColumn<std::uint32_t>("last");
+    QTest::addColumn<bool>("keeps");
+    // 2.1 s of float stereo is 0.78 MiB, 3.1 s 1.12 MiB.
+    QTest::newRow("default") << QByteArray() << 104u << true;
+    QTest::newRow("1 MiB") << QByteArray("1") << 104u << true;
+    QTest::newRow("1 MiB, a longer round") << QByteArray("1") << 1000u << false;
+    QTest::newRow("0: off") << QByteArray("0") << 104u << false;
+    QTest::newRow("not a number: the default") << QByteArray("0.5") << 104u << true;
+}
+
+void TestKept::capDecidesWhatIsKept() {
+    QFETCH(QByteArray, cap);
+    QFETCH(std::uint32_t, last);
+    QFETCH(bool, keeps);
+    const QString file = rig.path(QString("last-%1.mid").arg(last));
+    QVERIFY(fixtures::writeBytes(file, acrossTheSeam(last)));
+    const std::size_t n = (1936 + last) * 50;
+    const auto sound = fiveRounds(file, cap.constData());
+    QVERIFY(sound.size() >= 2 * 5 * n);
+    QCOMPARE(sameFrames(round(sound, 2, n), round(sound, 1, n)), keeps);
+}
+
+void TestKept::haltInsideACopiedRound_data() {
+    QTest::addColumn<QString>("halt");
+    QTest::newRow("pause") << "pause midifile";
+    QTest::newRow("stop") << "stop midifile";
+    QTest::newRow("seek") << "seek midifile to 0";
+}
+
+void TestKept::haltInsideACopiedRound() {
+    QFETCH(QString, halt);
+    // Three rounds, the third from the copy or made again; a halt half a
+    // second into it, and a second and a half after it.
+    std::vector<float> heard[2];
+    std::size_t at = 0;
+    for (const char* cap : {"64", "0"}) {
+        const KeptCap keeping(cap);
+        QCOMPARE(rig.openMidi(loop), 0u);
+        rig.render(RATE);
+        auto& sound = heard[cap[0] == '0'];
+        sound = rig.loop("midifile", 2);
+        while (sound.size() / 2 < 2 * length + RATE / 2) {
+            const auto part = rig.out->pull();
+            sound.insert(sound.end(), part.begin(), part.end());
+        }
+        rig.send(halt);
+        at = sound.size() / 2 + rig.aheadFrames();
+        const auto after = rig.render(3 * RATE / 2 + rig.aheadFrames());
+        sound.insert(sound.end(), after.begin(), after.end());
+        // Played on from there, the file sounds as a start there does.
+        QVERIFY(rms(rig.playFromStart("midifile", RATE), 0, RATE) > 0.01);
+        rig.send("close midifile");
+    }
+    const auto& ours = heard[0];
+    // Up to the halt, round 2's copy.
+    QVERIFY(std::equal(ours.begin() + long(2 * 2 * length), ours.begin() + long(2 * at),
+                       ours.begin() + long(2 * length)));
+    QVERIFY(rms(ours, at - 480, 480) > 0.01);
+    // Then the copy fades out; what the synthesizer's effects still hold of
+    // the kept round's end is no louder than the release of the round made
+    // again, and dies away as it does.
+    for (std::size_t from = at + mci::KeptRound::FADE; from < at + RATE; from += RATE / 10) {
+        const double level = rms(ours, from, RATE / 10), made = rms(heard[1], from, RATE / 10);
+        QVERIFY2(level <= 1.41 * made + 1e-4, qPrintable(QString("%1 s after: %2 against %3")
+                                                             .arg(double(from - at) / RATE)
+                                                             .arg(level)
+                                                             .arg(made)));
+    }
+    QVERIFY(rms(ours, at + RATE, RATE / 2) < 1e-3);
+}
+
+void TestKept::lateRestartAfterACopiedRound() {
+    // After a round from the copy, the restart comes a period late: the
+    // synthesizer rings on from that round's end, as it does after one it made.
+    std::vector<float> gap[2];
+    for (const char* cap : {"64", "0"}) {
+        const KeptCap keeping(cap);
+        QCOMPARE(rig.openMidi(loop), 0u);
+        rig.render(RATE);
+        auto sound = rig.loop("midifile", 2);
+        rig.pullWhilePlaying("midifile", sound);
+        // The third round ended in what was rendered ahead; a period of its tail after it.
+        auto& g = gap[cap[0] == '0'];
+        g = rig.render(2 * PERIOD + rig.aheadFrames());
+        g.resize(2 * PERIOD);
+        rig.send("close midifile");
+    }
+    const double ours = rms(gap[0], 0, PERIOD), theirs = rms(gap[1], 0, PERIOD);
+    QVERIFY2(theirs > 1e-3 && std::abs(20 * std::log10(ours / theirs)) < 1.0,
+             qPrintable(QString("%1 against %2").arg(ours).arg(theirs)));
+}
+
+void TestKept::stopDropsTheCopy() {
+    // After a stop the copy is gone: the next rounds are made again, and a
+    // new copy is kept of the second of them.
+    QCOMPARE(rig.openMidi(loop), 0u);
+    rig.render(RATE);
+    const auto first = rig.loop("midifile", 3);
+    rig.send("stop midifile");
+    rig.render(RATE);
+    const auto again = rig.loop("midifile", 3);
+    rig.send("close midifile");
+    QVERIFY(first.size() >= 2 * 3 * length && again.size() >= 2 * 3 * length);
+    QVERIFY(sameFrames(round(first, 2, length), round(first, 1, length)));
+    QVERIFY(sameFrames(round(again, 2, length), round(again, 1, length)));
+    QVERIFY(!sameFrames(round(again, 1, length), round(first, 1, length)));
+}
+
+QTEST_APPLESS_MAIN(TestKept)
+#include "tst_kept.moc"
