@@ -49,6 +49,9 @@ KeptRound::~KeptRound() {
 }
 
 void KeptRound::honourDrop() {
+    // A fade under way ends first.
+    if (state_.load(std::memory_order_relaxed) == State::Fading)
+        return;
     if (dropAsked_.exchange(false, std::memory_order_relaxed))
         drop();
 }

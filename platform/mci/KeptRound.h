@@ -5,10 +5,11 @@
 // played once costs nothing. At most the cap is kept ($YRNE_KEPT_ROUND_MIB,
 // 64 MiB by default, 0 keeps nothing); a longer round is made every time.
 //
-// Threads: the audio thread records, plays and drops the round; the thread
-// that tells the device its commands asks for a drop and gives the pages
-// of a dropped round back to the system. A state in one atomic says whose
-// the pages are: never both sides' at once.
+// Threads: the thread that makes the sound (the audio thread for MIDI, the
+// decoder thread for Wave) records, plays and drops the round; the thread
+// that tells the device its commands asks for a drop and gives the pages of
+// a dropped round back to the system. A state in one atomic says whose the
+// pages are: never both sides' at once.
 
 #include <atomic>
 #include <cstddef>
@@ -30,7 +31,8 @@ public:
     // The cap in bytes, as the environment sets it.
     static std::uint64_t capBytes();
 
-    // Audio thread. A drop asked for is honoured here, and first in the rest.
+    // The thread that makes the sound. A drop asked for is honoured here,
+    // and first in the rest.
     void honourDrop();
     bool kept();
     bool recording() const { return state_.load(std::memory_order_relaxed) == State::Recording; }
@@ -58,11 +60,11 @@ private:
     float* room_ = nullptr;
     std::size_t bytes_ = 0;
     std::uint64_t frames_;
-    // Empty, Dropped: the teller's; the rest: the audio thread's.
+    // Empty, Dropped: the teller's; the rest: the sound's.
     std::atomic<State> state_{State::Empty};
     std::atomic<bool> dropAsked_{false};
-    std::uint64_t recorded_ = 0;              // audio thread
-    std::uint64_t fadeAt_ = 0, fadeDone_ = 0; // audio thread
+    std::uint64_t recorded_ = 0;              // the sound's
+    std::uint64_t fadeAt_ = 0, fadeDone_ = 0; // the sound's
 };
 
 } // namespace platform::mci

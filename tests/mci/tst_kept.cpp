@@ -6,6 +6,7 @@
 
 #include <complex>
 #include <numeric>
+#include <sndfile.h>
 
 using namespace platform;
 
@@ -145,6 +146,8 @@ private slots:
     void haltInsideACopiedRound();
     void lateRestartAfterACopiedRound();
     void stopDropsTheCopy();
+    void convertedWaveRoundsFromTheCopy_data();
+    void convertedWaveRoundsFromTheCopy();
 
 private:
     // Five rounds of file, each restarted at once, with keeping as cap says.
@@ -336,6 +339,46 @@ void TestKept::stopDropsTheCopy() {
     QVERIFY(sameFrames(round(first, 2, length), round(first, 1, length)));
     QVERIFY(sameFrames(round(again, 2, length), round(again, 1, length)));
     QVERIFY(!sameFrames(round(again, 1, length), round(first, 1, length)));
+}
+
+void TestKept::convertedWaveRoundsFromTheCopy_data() {
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<QByteArray>("cap");
+    QTest::addColumn<bool>("copied");
+    // 2001 frames at 8 kHz are 12 006 output frames: rounds of one length.
+    QTest::newRow("8 kHz, whole rounds") << 8000 << QByteArray("64") << true;
+    QTest::newRow("8 kHz, keeping off") << 8000 << QByteArray("0") << false;
+    // 11 026 frames at 44.1 kHz are 12 001.09: rounds differ by a frame.
+    QTest::newRow("44.1 kHz, rounds of two lengths") << 44100 << QByteArray("64") << false;
+}
+
+void TestKept::convertedWaveRoundsFromTheCopy() {
+    QFETCH(int, rate);
+    QFETCH(QByteArray, cap);
+    QFETCH(bool, copied);
+    const KeptCap keeping(cap.constData());
+    // A tone that repeats with the file, so that the loop is one steady tone.
+    const std::uint64_t n = std::uint64_t(rate) / 4 + 1;
+    const QString file = rig.path(QString("tone-%1.wav").arg(rate));
+    QVERIFY(fixtures::writeSine(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, rate, double(n) / rate,
+                                128.0 * rate / double(n)));
+    QCOMPARE(rig.openWave(file), 0u);
+    auto sound = rig.loop("wavefile", 9);
+    rig.send("close wavefile");
+    // Kept is the first round past the decoded first second; the rounds
+    // after the next come from the copy, the same frames again.
+    const std::size_t round = std::size_t(n * 48000 / std::uint64_t(rate));
+    const std::size_t kept = (RATE + round - 1) / round * round;
+    QVERIFY(sound.size() / 2 >= kept + 4 * round);
+    const auto at = [&](std::size_t frame) { return sound.begin() + long(2 * frame); };
+    const bool same = std::equal(at(kept), at(kept + round), at(kept + 2 * round)) &&
+                      std::equal(at(kept), at(kept + round), at(kept + 3 * round));
+    QCOMPARE(same, copied);
+    // Whichever way, one steady tone: no step larger than the tone's own.
+    const double steepest = 0.5 * 2 * M_PI * 128.0 * rate / double(n) / 48000;
+    for (std::size_t f = 2000; f < kept + 4 * round; ++f)
+        QVERIFY2(std::abs(sound[2 * f] - sound[2 * f - 2]) < 1.02 * steepest,
+                 qPrintable(QString("frame %1").arg(f)));
 }
 
 QTEST_APPLESS_MAIN(TestKept)

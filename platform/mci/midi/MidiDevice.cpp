@@ -208,7 +208,9 @@ std::uint64_t MidiDevice::takesEffectAt(std::uint64_t now, std::uint64_t frame) 
 }
 
 void MidiDevice::renderSound(float* out, std::size_t frames, bool playing) {
-    kept_.honourDrop();
+    // While the copy plays, a stop asked for waits for its command.
+    if (!replaying_)
+        kept_.honourDrop();
     kept_.fade(out, frames);
     const std::uint64_t start = renderPosition();
     const std::uint64_t stop = start + frames;

@@ -173,6 +173,13 @@ void WaveDecoder::read(float* out, std::size_t frames) {
     }
 }
 
+std::uint64_t WaveDecoder::wholeConvertedRound() const {
+    const std::uint64_t product = sourceFrames_ * std::uint64_t(SAMPLE_RATE);
+    if (rate_ == SAMPLE_RATE || product % std::uint64_t(rate_) != 0)
+        return 0;
+    return product / std::uint64_t(rate_);
+}
+
 void WaveDecoder::seek(std::uint64_t frame) {
     // Starts where a file frame and an output frame fall together, at or
     // before the frame asked for, and drops what comes before it.

@@ -45,6 +45,9 @@ public:
     // The first round's length at the output rate.
     std::uint64_t frames() const { return rounds().first(); }
     RoundEnds rounds() const { return RoundEnds(sourceFrames_, rate_); }
+    // Where a conversion runs and every round is a whole number of output
+    // frames, their number; 0 otherwise.
+    std::uint64_t wholeConvertedRound() const;
     // The next frames of the endless stream (interleaved stereo).
     void read(float* out, std::size_t frames);
     // Begins the stream afresh at that output frame of the first round: the

@@ -14,7 +14,11 @@ constexpr std::size_t DECODE_BLOCK = 1024;
 } // namespace
 
 WaveDevice::WaveDevice(std::unique_ptr<WaveDecoder> decoder)
-    : Device(decoder->frames()), decoder_(std::move(decoder)), rounds_(decoder_->rounds()) {
+    : Device(decoder->frames()), decoder_(std::move(decoder)), rounds_(decoder_->rounds()),
+      kept_(decoder_->wholeConvertedRound()) {
+    // The first round wholly past the head.
+    const std::uint64_t round = length();
+    keepFrom_ = std::max<std::uint64_t>(1, (HEAD_FRAMES + round - 1) / round) * round;
     head_.resize(2 * std::size_t(HEAD_FRAMES));
     decoder_->read(head_.data(), std::size_t(HEAD_FRAMES));
     ringFrames_ = RING_FRAMES;
@@ -61,16 +65,60 @@ void WaveDevice::placeDecoder(std::uint64_t frame) {
     }
 }
 
+void WaveDevice::afterTell(Op op) {
+    if (op == Op::Stop) {
+        kept_.askDrop();
+        wake_.release();
+    }
+}
+
+void WaveDevice::decode(float* out, std::uint64_t at, bool fromStart) {
+    const std::uint64_t round = length();
+    if (fromStart && at >= keepFrom_ + round && kept_.kept()) {
+        copying_ = true;
+        std::fill(out, out + 2 * DECODE_BLOCK, 0.0f);
+        for (std::size_t done = 0; done < DECODE_BLOCK;) {
+            const std::uint64_t from = (at + done - keepFrom_) % round;
+            const auto n = std::size_t(std::min<std::uint64_t>(DECODE_BLOCK - done, round - from));
+            kept_.play(out + 2 * done, from, n);
+            done += n;
+        }
+        return;
+    }
+    decoder_->read(out, DECODE_BLOCK);
+    if (!fromStart || at + DECODE_BLOCK <= keepFrom_)
+        return;
+    if (at > keepFrom_)
+        kept_.record(out, DECODE_BLOCK);
+    else if (kept_.startRecording())
+        kept_.record(out + 2 * (keepFrom_ - at), std::size_t(at + DECODE_BLOCK - keepFrom_));
+}
+
 void WaveDevice::decodeLoop() {
     std::vector<float> block(2 * DECODE_BLOCK);
     std::uint64_t gen = 0;
-    std::size_t start = 0; // ring index where gen begins
+    std::size_t start = 0;      // ring index where gen begins
+    std::uint64_t streamAt = 0; // the stream frame decoded next
+    bool fromStart = false;
     for (;;) {
         if (quit_)
             return;
+        // After a stop the kept round goes, and the converter takes over
+        // where the copy had come.
+        if (copying_ && !kept_.kept()) {
+            decoder_->seek(streamAt % length());
+            copying_ = false;
+        }
+        kept_.honourDrop();
+        kept_.giveBack();
         if (const std::uint64_t want = wantGen_.load(std::memory_order_acquire); want != gen) {
             gen = want;
-            placeDecoder(startFrame_.load(std::memory_order_relaxed));
+            streamAt = startFrame_.load(std::memory_order_relaxed);
+            placeDecoder(streamAt);
+            fromStart = streamAt == HEAD_FRAMES;
+            copying_ = false;
+            if (kept_.recording())
+                kept_.drop(); // left before it was whole
             start = write_.load(std::memory_order_relaxed);
             genStart_.store(start, std::memory_order_relaxed);
             haveGen_.store(gen, std::memory_order_release);
@@ -90,7 +138,8 @@ void WaveDevice::decodeLoop() {
             waiting_ = false;
             continue;
         }
-        decoder_->read(block.data(), DECODE_BLOCK);
+        decode(block.data(), streamAt, fromStart);
+        streamAt += DECODE_BLOCK;
         for (std::size_t f = 0; f < DECODE_BLOCK; ++f) {
             const std::size_t at = (w + f) % ringFrames_;
             ring_[2 * at] = block[2 * f];

@@ -5,9 +5,13 @@
 // the audio thread never touches the file, never locks and never waits.
 // The stream runs on across the file's end: a play from 0 that arrives
 // while the round's last frame is still ahead of the output carries on
-// with it, and only a later one starts the stream afresh.
+// with it, and only a later one starts the stream afresh. Where a
+// conversion runs and every round is a whole number of output frames, the
+// decoder thread keeps one round of the stream from the start as the
+// converter gave it, and from then on copies it instead of converting.
 
 #include "platform/mci/Device.h"
+#include "platform/mci/KeptRound.h"
 #include "platform/mci/wave/WaveDecoder.h"
 
 #include <atomic>
@@ -27,9 +31,13 @@ public:
 
 private:
     void moveTo(std::uint64_t frame) YRNE_REQUIRES(RENDER_THREAD) override;
+    void afterTell(Op op) YRNE_REQUIRES(UI_THREAD) override;
     void renderSound(float* out, std::size_t frames, bool playing)
         YRNE_REQUIRES(RENDER_THREAD) override;
     void decodeLoop();
+    // Decoder thread: the stream's next frames at out, from frame at on,
+    // converted or from the kept round.
+    void decode(float* out, std::uint64_t at, bool fromStart);
     // Decoder thread: puts the decoder at output frame.
     void placeDecoder(std::uint64_t frame);
     // Audio thread: moves read_ to the stream of the last move once it has
@@ -61,6 +69,12 @@ private:
     std::uint64_t stream_ = 0;  // the frame of the stream played next
     RoundEnds rounds_;
     bool atSeam_ = false; // the round has just ended and no frame has passed since
+
+    // Decoder thread: a round of the stream from its start, kept from frame
+    // keepFrom_ on, and whether the frames it gives are copied from it.
+    KeptRound kept_;
+    std::uint64_t keepFrom_ = 0;
+    bool copying_ = false;
 
     std::thread thread_;
 };
