@@ -120,8 +120,8 @@ bool readSong(const Bytes& b, Song& song) {
         return false;
     std::size_t at = 8 + (std::size_t(b[4]) << 24 | b[5] << 16 | b[6] << 8 | b[7]);
     for (int t = 0; t < tracks && at + 8 <= b.size(); ++t) {
-        const std::size_t len = std::size_t(b[at + 4]) << 24 | b[at + 5] << 16 | b[at + 6] << 8 |
-                                b[at + 7];
+        const std::size_t len =
+            std::size_t(b[at + 4]) << 24 | b[at + 5] << 16 | b[at + 6] << 8 | b[at + 7];
         const std::size_t end = std::min(b.size(), at + 8 + len);
         if (std::string(b.begin() + long(at), b.begin() + long(at) + 4) == "MTrk")
             song.tracks.push_back(readTrack(b, at + 8, end));
@@ -142,9 +142,8 @@ std::uint64_t tickAt(const Song& song, double seconds) {
     while (true) {
         const auto next = std::next(it);
         const double perTick = double(it->second) / 1e6 / song.division;
-        const double until = next == tempos.end()
-                                 ? 1e300
-                                 : t + double(next->first - it->first) * perTick;
+        const double until =
+            next == tempos.end() ? 1e300 : t + double(next->first - it->first) * perTick;
         if (seconds <= until)
             return it->first + std::uint64_t((seconds - t) / perTick + 0.5);
         t = until;

@@ -2,17 +2,16 @@
 // of its second, and sounds as the synthesizer would have made it; what
 // would change the sound goes back to the synthesizer at that very frame.
 #include "Rig.h"
+#include "fixtures/Likeness.h"
 #include "platform/mci/KeptRound.h"
 
-#include <complex>
-#include <numeric>
 #include <sndfile.h>
 
 using namespace platform;
 
 namespace {
 
-constexpr std::size_t RATE = 48000, WINDOW = RATE / 10;
+constexpr std::size_t RATE = 48000;
 
 // A loop whose last notes ring across the seam into the next round: an
 // organ chord held to the very end, a piano line, a bass, instruments
@@ -40,82 +39,6 @@ fixtures::Bytes acrossTheSeam(std::uint32_t last) {
 
 std::vector<float> round(const std::vector<float>& s, std::size_t k, std::size_t length) {
     return {s.begin() + long(2 * k * length), s.begin() + long(2 * (k + 1) * length)};
-}
-
-// The median of b's 100 ms levels against a's, in dB, over windows within
-// 30 dB of a's peak.
-double envelopeMedianDb(const std::vector<float>& a, const std::vector<float>& b) {
-    const std::size_t frames = a.size() / 2;
-    double peak = 0;
-    for (std::size_t f = 0; f + WINDOW <= frames; f += WINDOW)
-        peak = std::max(peak, rms(a, f, WINDOW));
-    std::vector<double> db;
-    for (std::size_t f = 0; f + WINDOW <= frames; f += WINDOW)
-        if (const double level = rms(a, f, WINDOW); level > peak / 31.6)
-            db.push_back(std::abs(20 * std::log10(rms(b, f, WINDOW) / level)));
-    std::sort(db.begin(), db.end());
-    return db.empty() ? 0 : db[db.size() / 2];
-}
-
-// In place, radix 2: x holds a power of two of values.
-void fft(std::vector<std::complex<double>>& x) {
-    const std::size_t n = x.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(x[i], x[j]);
-    }
-    for (std::size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> step = std::polar(1.0, -2 * M_PI / double(len));
-        for (std::size_t i = 0; i < n; i += len) {
-            std::complex<double> w = 1;
-            for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
-                const auto a = x[i + k], b = x[i + k + len / 2] * w;
-                x[i + k] = a + b;
-                x[i + k + len / 2] = a - b;
-            }
-        }
-    }
-}
-
-// The level of each semitone's band, keys 24 to 108, its power summed over
-// 85 ms windows.
-std::vector<double> semitones(const std::vector<float>& s) {
-    constexpr std::size_t SPAN = 4096;
-    std::vector<double> bands(85);
-    std::vector<std::complex<double>> x(SPAN);
-    for (std::size_t from = 0; from + SPAN <= s.size() / 2; from += SPAN) {
-        for (std::size_t i = 0; i < SPAN; ++i) {
-            const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(SPAN));
-            x[i] = (s[2 * (from + i)] + s[2 * (from + i) + 1]) / 2 * hann;
-        }
-        fft(x);
-        for (std::size_t bin = 1; bin < SPAN / 2; ++bin) {
-            const double hz = double(bin) * RATE / SPAN;
-            const double key = std::round(69 + 12 * std::log2(hz / 440.0));
-            if (key >= 24 && key <= 108)
-                bands[std::size_t(key - 24)] += std::norm(x[bin]);
-        }
-    }
-    for (double& b : bands)
-        b = std::sqrt(b);
-    return bands;
-}
-
-double spectralCorrelation(const std::vector<float>& a, const std::vector<float>& b) {
-    const auto x = semitones(a), y = semitones(b);
-    const double mx = std::accumulate(x.begin(), x.end(), 0.0) / double(x.size());
-    const double my = std::accumulate(y.begin(), y.end(), 0.0) / double(y.size());
-    double xy = 0, xx = 0, yy = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        xy += (x[i] - mx) * (y[i] - my);
-        xx += (x[i] - mx) * (x[i] - mx);
-        yy += (y[i] - my) * (y[i] - my);
-    }
-    return xy / std::sqrt(xx * yy);
 }
 
 // Keeping as the environment sets it for the files opened meanwhile.
@@ -212,12 +135,12 @@ void TestKept::roundsFromTheCopySoundAsSynthesized() {
     QVERIFY(!sameFrames(round(made, 2, n), round(made, 1, n)));
     // Rounds 3 and 5 sound as the same rounds made again; the last note of
     // each round rings into the next.
-    const double spreadDb = envelopeMedianDb(round(made, 0, n), round(made, 1, n));
-    const double spreadR = spectralCorrelation(round(made, 0, n), round(made, 1, n));
+    const double spreadDb = fixtures::envelopeMedianDb(round(made, 0, n), round(made, 1, n));
+    const double spreadR = fixtures::spectralCorrelation(round(made, 0, n), round(made, 1, n));
     for (std::size_t k : {2, 4}) {
         const auto ours = round(kept, k, n), theirs = round(made, k, n);
-        const double db = envelopeMedianDb(theirs, ours);
-        const double r = spectralCorrelation(theirs, ours);
+        const double db = fixtures::envelopeMedianDb(theirs, ours);
+        const double r = fixtures::spectralCorrelation(theirs, ours);
         QVERIFY2(db <= 0.5 && r >= least,
                  qPrintable(QString("round %1: envelope median %2 dB, spectrum r %3 "
                                     "(rounds 1 and 2: %4 dB, r %5)")
