@@ -4,16 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fluidsynth.h>
 
 namespace platform::mci {
 namespace {
 
 constexpr int SUSTAIN = 64;
-// FluidSynth renders in blocks of this many frames, and an event sent to it
-// takes effect at the start of the next block it renders.
-constexpr std::uint64_t SYNTH_BLOCK = 64;
 constexpr int RESET_ALL_CONTROLLERS = 121;
+constexpr int BANK_MSB = 0;
 // An earlier file's effects are rendered out for no longer than this, and
 // count as gone once a block stays under SILENT.
 constexpr std::size_t DRAIN_LIMIT = 10 * SAMPLE_RATE;
@@ -24,74 +21,144 @@ bool isSetting(int cc) {
     return cc != 0 && cc != 32 && cc != 6 && cc != 38 && (cc < 96 || cc > 101) && cc < 120;
 }
 
+bool sameTunings(const ModuleState& a, const ModuleState& b) {
+    return a.masterCents == b.masterCents && a.masterCoarse == b.masterCoarse &&
+           a.keyShift == b.keyShift && a.drums == b.drums && a.partKeyShift == b.partKeyShift &&
+           a.scale == b.scale;
+}
+
 } // namespace
 
-MidiDevice::MidiDevice(SynthHost& host, MidiSong song)
-    : Device(song.endFrame), synth_(host.synth()), defaults_(host.channelDefaults()),
-      ahead_(host.framesAhead()), song_(std::move(song)), index_(song_.events, defaults_),
-      synthState_(defaults_.start), scratch_(2 * MAX_BLOCK) {
+MidiDevice::MidiDevice(MidiPort& port, const ChannelDefaults& defaults, MidiSong song)
+    : Device(song.endFrame), port_(port), defaults_(defaults), song_(std::move(song)),
+      index_(song_, defaults_), synthState_(defaults_.start), scratch_(2 * MAX_BLOCK) {
     // Nothing has rendered the synthesizer since the last file closed: what
     // it was sounding then, its voices and its reverb and chorus, would ring
     // on at the start of this file. The voices are cut and the effects
     // rendered out, into nothing, before the reset.
-    fluid_synth_all_sounds_off(synth_, -1);
+    port_.allSoundsOff();
     drain();
-    fluid_synth_system_reset(synth_);
+    port_.reset();
 }
 
 void MidiDevice::drain() {
     bool loud = true;
     for (std::size_t frames = 0; loud && frames < DRAIN_LIMIT; frames += MAX_BLOCK) {
-        const float* sound = renderSynth(MAX_BLOCK);
-        loud =
-            std::any_of(sound, sound + 2 * MAX_BLOCK, [](float x) { return std::abs(x) > SILENT; });
+        port_.render(scratch_.data(), MAX_BLOCK);
+        loud = std::any_of(scratch_.begin(), scratch_.end(),
+                           [](float x) { return std::abs(x) > SILENT; });
     }
 }
 
 void MidiDevice::send(const MidiEvent& e) {
     const int ch = e.status & 0x0f;
+    if (e.status >= 0xf0) {
+        sendSysex(song_.sysexOf(e));
+        return;
+    }
     // What the synthesizer holds is followed, so that a start sends only what differs.
-    if (e.status >= 0xf0 || ((e.status & 0xf0) == 0xb0 && e.data1 == RESET_ALL_CONTROLLERS))
+    if ((e.status & 0xf0) == 0xb0 && e.data1 == RESET_ALL_CONTROLLERS)
         synthKnown_ = false;
     else
         synthState_[std::size_t(ch)].apply(e, defaults_);
     switch (e.status & 0xf0) {
     case 0x80:
-        fluid_synth_noteoff(synth_, ch, e.data1);
+        port_.noteOff(ch, e.data1);
         break;
     case 0x90:
         if (e.data2 == 0)
-            fluid_synth_noteoff(synth_, ch, e.data1);
+            port_.noteOff(ch, e.data1);
         else
-            fluid_synth_noteon(synth_, ch, e.data1, e.data2);
+            port_.noteOn(ch, e.data1, e.data2);
         break;
     case 0xa0:
-        fluid_synth_key_pressure(synth_, ch, e.data1, e.data2);
+        port_.keyPressure(ch, e.data1, e.data2);
         break;
     case 0xb0:
-        fluid_synth_cc(synth_, ch, e.data1, e.data2);
+        if (e.data1 == BANK_MSB) {
+            ModuleState next = module_;
+            if (interpretBank(ch, e.data2, next))
+                sendModule(next);
+        }
+        port_.controlChange(ch, e.data1, e.data2);
         break;
     case 0xc0:
-        fluid_synth_program_change(synth_, ch, e.data1);
+        port_.programChange(ch, e.data1);
         break;
     case 0xd0:
-        fluid_synth_channel_pressure(synth_, ch, e.data1);
+        port_.channelPressure(ch, e.data1);
         break;
-    case 0xe0:
-        fluid_synth_pitch_bend(synth_, ch, e.data1 | e.data2 << 7);
+    default: // 0xe0
+        port_.pitchBend(ch, e.data1 | e.data2 << 7);
         break;
-    default: // 0xf0
-    {
-        const auto body = song_.sysexOf(e);
-        fluid_synth_sysex(synth_, body.data(), int(body.size()), nullptr, nullptr, nullptr, 0);
-    } break;
     }
+}
+
+void MidiDevice::sendSysex(std::span<const char> body) {
+    ModuleState next = module_;
+    const SysexChange change = interpretSysex(body, next);
+    switch (change.kind) {
+    case SysexChange::Synth:
+        port_.sysex(body);
+        synthKnown_ = false;
+        return;
+    case SysexChange::None:
+        return;
+    case SysexChange::Reset:
+        enterModule(next.module);
+        resetChannels(next.module, defaults_, target_.channels);
+        synthKnown_ = false;
+        for (int ch = 0; ch < MIDI_CHANNELS; ++ch)
+            sendState(ch, target_.channels[std::size_t(ch)]);
+        synthKnown_ = true;
+        break;
+    case SysexChange::Rhythm:
+        // As a module does, the part starts over from program 0.
+        synthState_[std::size_t(change.ch)].program = 0;
+        break;
+    case SysexChange::Master:
+    case SysexChange::Part:
+        break;
+    }
+    sendModule(next);
+    if (change.kind == SysexChange::Rhythm)
+        port_.programChange(change.ch, 0);
+}
+
+void MidiDevice::enterModule(Module module) {
+    if (module == Module::Synth)
+        port_.reset();
+    else
+        port_.sysex(resetMessage(module));
+    // The reset has cleared the synthesizer's channels, but not its level.
+    const double level = module_.level;
+    module_ = ModuleState{};
+    module_.module = module;
+    module_.level = module == Module::Synth ? 1.0 : level;
+}
+
+void MidiDevice::sendModule(const ModuleState& want) {
+    if (want.level != module_.level)
+        port_.setLevel(want.level);
+    for (int ch = 0; ch < MIDI_CHANNELS; ++ch)
+        if (want.drums[std::size_t(ch)] != module_.drums[std::size_t(ch)])
+            port_.setDrums(ch, want.drums[std::size_t(ch)]);
+    if (!sameTunings(want, module_)) {
+        KeyTuning was, now;
+        for (int ch = 0; ch < MIDI_CHANNELS; ++ch) {
+            const bool tunedBefore = module_.tuning(ch, was);
+            const bool tuned = want.tuning(ch, now);
+            if (tuned != tunedBefore || (tuned && now != was))
+                port_.setTuning(ch, tuned ? &now : nullptr);
+        }
+    }
+    module_ = want;
 }
 
 void MidiDevice::releaseNotes() {
     for (int ch = 0; ch < MIDI_CHANNELS; ++ch) {
-        fluid_synth_cc(synth_, ch, SUSTAIN, 0);
-        fluid_synth_all_notes_off(synth_, ch);
+        port_.controlChange(ch, SUSTAIN, 0);
+        port_.allNotesOff(ch);
     }
 }
 
@@ -103,11 +170,16 @@ void MidiDevice::moveTo(std::uint64_t frame) {
                          [](const MidiEvent& e, std::uint64_t f) { return e.frame < f; }) -
         events.begin());
     // Every round starts alike: the channels get the programs and
-    // controllers the file has set before this point, and lose whatever the
-    // last round ended with.
-    index_.stateBefore(events, next_, target_);
+    // controllers the file has set before this point, the module its mode,
+    // masters and parts, and they lose whatever the last round ended with.
+    index_.stateBefore(song_, next_, target_);
+    if (target_.module.module != module_.module) {
+        enterModule(target_.module.module);
+        synthKnown_ = false;
+    }
+    sendModule(target_.module);
     for (int ch = 0; ch < MIDI_CHANNELS; ++ch)
-        sendState(ch, target_[std::size_t(ch)]);
+        sendState(ch, target_.channels[std::size_t(ch)]);
     synthKnown_ = true;
 }
 
@@ -116,42 +188,32 @@ void MidiDevice::sendState(int ch, const ChannelState& want) {
     for (int cc = 0; cc < 128; ++cc) {
         const auto i = std::size_t(cc);
         if (isSetting(cc) && (!synthKnown_ || has.cc[i] != want.cc[i]))
-            fluid_synth_cc(synth_, ch, cc, want.cc[i]);
+            port_.controlChange(ch, cc, want.cc[i]);
     }
     if (!synthKnown_ || has.program != want.program || has.cc[0] != want.cc[0] ||
         has.cc[32] != want.cc[32]) {
-        fluid_synth_cc(synth_, ch, 0, want.cc[0]);
-        fluid_synth_cc(synth_, ch, 32, want.cc[32]);
-        fluid_synth_program_change(synth_, ch, want.program);
+        port_.controlChange(ch, 0, want.cc[0]);
+        port_.controlChange(ch, 32, want.cc[32]);
+        port_.programChange(ch, want.program);
     }
     if (!synthKnown_ || has.bendRange != want.bendRange)
-        fluid_synth_pitch_wheel_sens(synth_, ch, want.bendRange);
+        port_.bendRange(ch, want.bendRange);
     if (!synthKnown_ || has.bend != want.bend)
-        fluid_synth_pitch_bend(synth_, ch, want.bend);
+        port_.pitchBend(ch, want.bend);
     if (!synthKnown_ || has.pressure != want.pressure)
-        fluid_synth_channel_pressure(synth_, ch, want.pressure);
+        port_.channelPressure(ch, want.pressure);
     has = want;
 }
 
-const float* MidiDevice::renderSynth(std::size_t frames) {
-    // Reverb and chorus are mixed into the dry sound inside the synthesizer,
-    // as its own drivers have it: cheaper than separate effect buffers.
-    float* sound = scratch_.data();
-    fluid_synth_write_float(synth_, int(frames), sound, 0, 2, sound, 1, 2);
-    // What it holds is read first; then it renders the blocks the rest needs.
-    ahead_ = frames <= ahead_ ? ahead_ - frames
-                              : (SYNTH_BLOCK - (frames - ahead_) % SYNTH_BLOCK) % SYNTH_BLOCK;
-    return sound;
-}
-
 void MidiDevice::synthesize(float* out, std::size_t frames) {
-    const float* sound = renderSynth(frames);
+    float* sound = scratch_.data();
+    port_.render(sound, frames);
     for (std::size_t i = 0; i < 2 * frames; ++i)
         out[i] += sound[i];
 }
 
 std::uint64_t MidiDevice::takesEffectAt(std::uint64_t now, std::uint64_t frame) const {
-    const std::uint64_t block = now + ahead_; // the next block the synthesizer renders
+    const std::uint64_t block = now + port_.framesAhead(); // the next block the synthesizer renders
     return frame <= block ? block
                           : block + (frame - block + SYNTH_BLOCK - 1) / SYNTH_BLOCK * SYNTH_BLOCK;
 }

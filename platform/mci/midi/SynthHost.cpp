@@ -1,6 +1,7 @@
 #include "platform/mci/midi/SynthHost.h"
 
 #include "platform/mci/file/MediaFile.h"
+#include "platform/mci/midi/ModuleState.h"
 #include "platform/runtime/ThreadStart.h"
 
 #include <chrono>
@@ -101,10 +102,10 @@ void SynthHost::startLoading() {
     });
 }
 
-fluid_synth_t* SynthHost::synth() {
+MidiPort* SynthHost::port() {
     startLoading();
     loading_.wait();
-    return synth_.get();
+    return port_.get();
 }
 
 QString SynthHost::soundFontPath() {
@@ -131,6 +132,11 @@ void SynthHost::load() {
     if (!settings_)
         return;
     fluid_settings_setnum(settings_.get(), "synth.sample-rate", double(sampleRate_));
+    // The synthesizer takes the system exclusives of a module's first device
+    // number, and starts in GS bank selection; a GS reset or an XG System
+    // On turns it to the module's.
+    fluid_settings_setint(settings_.get(), "synth.device-id", DEVICE_ID);
+    fluid_settings_setstr(settings_.get(), "synth.midi-bank-select", "gs");
     synth_.reset(new_fluid_synth(settings_.get()));
     // The SoundFont is opened by name inside FluidSynth: make sure first that
     // it is a regular file, so that a FIFO there cannot hang the load.
@@ -144,6 +150,7 @@ void SynthHost::load() {
         return;
     }
     defaults_ = learnDefaults(synth_.get());
+    port_ = std::make_unique<FluidPort>(synth_.get());
 }
 
 } // namespace platform::mci

@@ -1,0 +1,84 @@
+#include "platform/mci/midi/FluidPort.h"
+
+#include "platform/mci/midi/ModuleState.h"
+
+namespace platform::mci {
+
+FluidPort::FluidPort(fluid_synth_t* synth) : synth_(synth), gain_(fluid_synth_get_gain(synth)) {}
+
+void FluidPort::noteOn(int ch, int key, int velocity) {
+    fluid_synth_noteon(synth_, ch, key, velocity);
+}
+
+void FluidPort::noteOff(int ch, int key) {
+    fluid_synth_noteoff(synth_, ch, key);
+}
+
+void FluidPort::controlChange(int ch, int cc, int value) {
+    fluid_synth_cc(synth_, ch, cc, value);
+}
+
+void FluidPort::programChange(int ch, int program) {
+    fluid_synth_program_change(synth_, ch, program);
+}
+
+void FluidPort::pitchBend(int ch, int value) {
+    fluid_synth_pitch_bend(synth_, ch, value);
+}
+
+void FluidPort::bendRange(int ch, int semitones) {
+    fluid_synth_pitch_wheel_sens(synth_, ch, semitones);
+}
+
+void FluidPort::channelPressure(int ch, int value) {
+    fluid_synth_channel_pressure(synth_, ch, value);
+}
+
+void FluidPort::keyPressure(int ch, int key, int value) {
+    fluid_synth_key_pressure(synth_, ch, key, value);
+}
+
+void FluidPort::sysex(std::span<const char> body) {
+    fluid_synth_sysex(synth_, body.data(), int(body.size()), nullptr, nullptr, nullptr, 0);
+}
+
+void FluidPort::allNotesOff(int ch) {
+    fluid_synth_all_notes_off(synth_, ch);
+}
+
+void FluidPort::allSoundsOff() {
+    fluid_synth_all_sounds_off(synth_, -1);
+}
+
+void FluidPort::reset() {
+    // A GS reset is the synthesizer's system reset, which also puts its bank
+    // selection back to GS after a file turned it to XG or GM.
+    sysex(resetMessage(Module::Gs));
+    fluid_synth_set_gain(synth_, gain_);
+}
+
+void FluidPort::setDrums(int ch, bool drums) {
+    fluid_synth_set_channel_type(synth_, ch, drums ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+}
+
+void FluidPort::setLevel(double factor) {
+    fluid_synth_set_gain(synth_, float(gain_ * factor));
+}
+
+void FluidPort::setTuning(int ch, const KeyTuning* cents) {
+    if (!cents) {
+        fluid_synth_deactivate_tuning(synth_, ch, 0);
+        return;
+    }
+    // One tuning program a channel, in bank 0.
+    fluid_synth_activate_key_tuning(synth_, 0, ch, "yrne", cents->data(), 1);
+    fluid_synth_activate_tuning(synth_, ch, 0, ch, 1);
+}
+
+void FluidPort::renderBlocks(float* out, std::size_t frames) {
+    // Reverb and chorus are mixed into the dry sound inside the synthesizer,
+    // as its own drivers have it: cheaper than separate effect buffers.
+    fluid_synth_write_float(synth_, int(frames), out, 0, 2, out, 1, 2);
+}
+
+} // namespace platform::mci

@@ -1,0 +1,37 @@
+#pragma once
+// The MIDI port of a FluidSynth synthesizer.
+
+#include "platform/mci/midi/MidiPort.h"
+
+#include <fluidsynth.h>
+
+namespace platform::mci {
+
+class FluidPort final : public MidiPort {
+public:
+    explicit FluidPort(fluid_synth_t* synth);
+
+    void noteOn(int ch, int key, int velocity) override;
+    void noteOff(int ch, int key) override;
+    void controlChange(int ch, int cc, int value) override;
+    void programChange(int ch, int program) override;
+    void pitchBend(int ch, int value) override;
+    void bendRange(int ch, int semitones) override;
+    void channelPressure(int ch, int value) override;
+    void keyPressure(int ch, int key, int value) override;
+    void sysex(std::span<const char> body) override;
+    void allNotesOff(int ch) override;
+    void allSoundsOff() override;
+    void reset() override;
+    void setDrums(int ch, bool drums) override;
+    void setLevel(double factor) override;
+    void setTuning(int ch, const KeyTuning* cents) override;
+
+private:
+    void renderBlocks(float* out, std::size_t frames) override;
+
+    fluid_synth_t* synth_;
+    float gain_; // the synthesizer's own
+};
+
+} // namespace platform::mci

@@ -1,0 +1,72 @@
+#pragma once
+// What a GS, XG or General MIDI sound module takes from its own system
+// exclusives beyond what the synthesizer takes itself: its resets, drum
+// parts, master volume and tuning, key shift and scale tuning. Folded into
+// a value, so that a start anywhere in a file finds them as the file has
+// set them by then.
+
+#include "platform/mci/midi/ChannelState.h"
+#include "platform/mci/midi/MidiPort.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace platform::mci {
+
+// Synth: no reset heard; the synthesizer's own start.
+enum class Module : std::uint8_t { Synth, Gm1, Gm2, Gs, Xg };
+
+// The device number messages must carry (or 0x7f, all devices): the first.
+inline constexpr int DEVICE_ID = 0x10;
+
+struct ModuleState {
+    Module module = Module::Synth;
+    double level = 1;       // master volume, as a factor of the synthesizer's level
+    double masterCents = 0; // master fine tuning, every part
+    int masterCoarse = 0;   // semitones, the normal parts
+    int keyShift = 0;       // GS master key shift, semitones, the normal parts
+    std::array<bool, MIDI_CHANNELS> drums = startingDrums();
+    std::array<std::int8_t, MIDI_CHANNELS> partKeyShift{};
+    std::array<std::array<double, 12>, MIDI_CHANNELS> scale{}; // cents by pitch class
+
+    // The tuning of ch key by key; false when it is equal temperament.
+    bool tuning(int ch, KeyTuning& out) const;
+    bool operator==(const ModuleState&) const = default;
+
+private:
+    static std::array<bool, MIDI_CHANNELS> startingDrums() {
+        std::array<bool, MIDI_CHANNELS> d{};
+        d[9] = true;
+        return d;
+    }
+};
+
+// What a system exclusive did to a module.
+struct SysexChange {
+    enum Kind : std::uint8_t {
+        Synth,  // not a module's: for the synthesizer as it is
+        None,   // ignored, as a module ignores it
+        Reset,  // the module reset (to state.module)
+        Master, // level or tuning of every part
+        Part,   // drum part or tuning of part ch
+        Rhythm, // part ch made a drum part or a normal one: program 0 follows
+    } kind = Synth;
+    int ch = -1;
+};
+
+// Folds one system exclusive (without its f0 and f7) into state.
+SysexChange interpretSysex(std::span<const char> body, ModuleState& state);
+
+// A controller a module reads as a change of part: bank 120 and 121 under
+// General MIDI 2 make a drum part or a normal one. True when it changed state.
+bool interpretBank(int ch, int msb, ModuleState& state);
+
+// The channels as a module's reset leaves them, set over the synthesizer's
+// start; in one table.
+void resetChannels(Module module, const ChannelDefaults& defaults, SongState& out);
+
+// The system exclusive that puts the synthesizer into module's mode.
+std::span<const char> resetMessage(Module module);
+
+} // namespace platform::mci
