@@ -113,16 +113,25 @@ void MidiDevice::sendSysex(std::span<const char> body) {
         synthKnown_ = true;
         break;
     case SysexChange::Rhythm:
-        // As a module does, the part starts over from program 0.
-        synthState_[std::size_t(change.ch)].program = 0;
-        break;
     case SysexChange::Master:
     case SysexChange::Part:
         break;
     }
     sendModule(next);
     if (change.kind == SysexChange::Rhythm)
-        port_.programChange(change.ch, 0);
+        startPartOver(change.ch);
+}
+
+void MidiDevice::startPartOver(int ch) {
+    // As a module does, a part made a drum part or a normal one starts over
+    // from bank 0, program 0: sent after the part's type, the bank too, as
+    // the synthesizer keeps a drum part's bank.
+    ChannelState& c = synthState_[std::size_t(ch)];
+    c.cc[0] = c.cc[32] = 0;
+    c.program = 0;
+    port_.controlChange(ch, 0, 0);
+    port_.controlChange(ch, 32, 0);
+    port_.programChange(ch, 0);
 }
 
 void MidiDevice::enterModule(Module module) {

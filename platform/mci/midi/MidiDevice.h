@@ -34,6 +34,7 @@ private:
     void send(const MidiEvent& e);
     void sendSysex(std::span<const char> body);
     void sendState(int ch, const ChannelState& want);
+    void startPartOver(int ch);
     // Puts the synthesizer into module's mode, as its reset does.
     void enterModule(Module module);
     // Sends what the module's masters and parts need to become want.

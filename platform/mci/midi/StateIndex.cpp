@@ -21,8 +21,11 @@ void SongPosition::apply(const MidiSong& song, const MidiEvent& e,
     const SysexChange change = interpretSysex(song.sysexOf(e), module);
     if (change.kind == SysexChange::Reset)
         resetChannels(module.module, defaults, channels);
-    else if (change.kind == SysexChange::Rhythm)
-        channels[std::size_t(change.ch)].program = 0;
+    else if (change.kind == SysexChange::Rhythm) {
+        ChannelState& c = channels[std::size_t(change.ch)];
+        c.cc[0] = c.cc[32] = 0;
+        c.program = 0;
+    }
 }
 
 StateIndex::StateIndex(const MidiSong& song, const ChannelDefaults& defaults)
