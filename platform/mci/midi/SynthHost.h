@@ -6,6 +6,7 @@
 #include "platform/mci/midi/FluidPort.h"
 
 #include <QString>
+#include <QStringList>
 #include <fluidsynth.h>
 #include <future>
 #include <memory>
@@ -20,6 +21,9 @@ public:
     SynthHost(const SynthHost&) = delete;
     SynthHost& operator=(const SynthHost&) = delete;
 
+    // The SoundFonts the user chose, `;`-separated, the last on top; taken
+    // before the load begins, else not used.
+    void choose(const QString& soundFonts);
     // Begins loading; later calls do nothing.
     void startLoading();
     // Waits for the load. Null when no SoundFont could be loaded (said once
@@ -30,8 +34,10 @@ public:
     // (after port() has given one).
     const ChannelDefaults& channelDefaults() const { return defaults_; }
 
-    // $YRNE_SOUNDFONT, else FluidSynth's configured default SoundFont.
-    static QString soundFontPath();
+    // The SoundFonts to load, the last on top: those chosen, else
+    // $YRNE_SOUNDFONT's, else FluidSynth's configured default with
+    // Debian's GS SoundFont on it when that is installed.
+    static QStringList soundFontPaths(const QString& chosen = {});
 
 private:
     void load();
@@ -43,8 +49,7 @@ private:
         void operator()(fluid_synth_t* s) const;
     };
     int sampleRate_;
-    // The loading thread's until loading_ is waited for; then the synth is
-    // the render thread's while a sequencer plays, else its opener's.
+    QString chosen_;
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings_;
     std::unique_ptr<fluid_synth_t, SynthDeleter> synth_;
     std::unique_ptr<FluidPort> port_;
