@@ -67,7 +67,8 @@ std::optional<QString> answerWithoutWindow(int argc, const char* const* argv) {
 }
 
 QString usageText() {
-    return QStringLiteral("usage: yrne [--soundfont=PATH[;PATH...]] [FILE]\n"
+    return QStringLiteral("usage: yrne [FILE]\n"
+                          "       yrne --soundfont=PATH[;PATH...] [FILE]\n"
                           "       yrne --help | --version\n"
                           "\n"
                           "Plays one MIDI (.mid, .rmi) or Wave (.wav) file over and over.\n"
