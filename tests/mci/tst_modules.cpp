@@ -266,6 +266,18 @@ void TestModules::heard_data() {
                  steps(notes({60})),
                  8192.0 * 8192 / (16383.0 * 16383)};
 
+    QTest::newRow("GS part level") << Heard{Heard::Level,
+                                            steps(notes({60}), {gs(0x401119, {50})}),
+                                            {},
+                                            steps(notes({60})),
+                                            50.0 * 50 / (100.0 * 100)};
+    QTest::newRow("XG part volume")
+        << Heard{Heard::Level,
+                 steps(notes({60}), {XG_ON, {0x43, 0x10, 0x4c, 0x08, 0x00, 0x0b, 50}}),
+                 {},
+                 steps(notes({60}), {XG_ON}),
+                 50.0 * 50 / (100.0 * 100)};
+
     std::vector<Step> fine;
     for (const double c : {-100.0, -50.0, 0.0, 50.0, 100.0})
         fine.push_back({{masterFine(c)}, 60, 0});

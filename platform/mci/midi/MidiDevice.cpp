@@ -112,6 +112,10 @@ void MidiDevice::sendSysex(std::span<const char> body) {
             sendState(ch, target_.channels[std::size_t(ch)]);
         synthKnown_ = true;
         break;
+    case SysexChange::Control:
+        synthState_[std::size_t(change.ch)].cc[std::size_t(change.cc)] = std::uint8_t(change.value);
+        port_.controlChange(change.ch, change.cc, change.value);
+        return;
     case SysexChange::Rhythm:
     case SysexChange::Master:
     case SysexChange::Part:

@@ -96,6 +96,20 @@ SysexChange gsWrite(std::uint32_t addr, std::span<const char> data, ModuleState&
         return {SysexChange::None};
     const int ch = gsChannel(int(addr >> 8) & 15);
     const std::uint32_t param = addr & 0xff;
+    // Part parameters that are controllers: level, pan (0, random, is taken
+    // as the middle), chorus and reverb send.
+    switch (param) {
+    case 0x19:
+        return {SysexChange::Control, ch, 7, v};
+    case 0x1c:
+        return {SysexChange::Control, ch, 10, v == 0 ? 64 : v};
+    case 0x21:
+        return {SysexChange::Control, ch, 93, v};
+    case 0x22:
+        return {SysexChange::Control, ch, 91, v};
+    default:
+        break;
+    }
     if (param == 0x15 && v <= 2) { // use for rhythm part
         s.drums[std::size_t(ch)] = v != 0;
         return {SysexChange::Rhythm, ch};
@@ -128,11 +142,29 @@ SysexChange roland(std::span<const char> b, ModuleState& s) {
 
 SysexChange yamaha(std::span<const char> b, ModuleState& s) {
     // 43 1n 4c a a a data
-    if (b.size() < 7 || (at(b, 1) & 0xf0) != 0x10 || at(b, 2) != XG_MODEL)
+    if (b.size() < 7 || at(b, 1) != DEVICE_ID || at(b, 2) != XG_MODEL)
         return {SysexChange::None};
     const std::uint32_t addr = std::uint32_t(at(b, 3)) << 16 | at(b, 4) << 8 | at(b, 5);
     if ((addr == 0x7e || addr == 0x7f) && at(b, 6) == 0) // XG System On, all parameters reset
         return reset(Module::Xg, s);
+    // Multi part 08 pp: the part's volume, pan (0, random, as the middle),
+    // reverb and chorus send. XG parts are the channels.
+    if ((addr & 0xff0000) == 0x080000 && ((addr >> 8) & 0xff) < MIDI_CHANNELS) {
+        const int ch = int(addr >> 8) & 0xff;
+        const int v = at(b, 6);
+        switch (addr & 0xff) {
+        case 0x0b:
+            return {SysexChange::Control, ch, 7, v};
+        case 0x0e:
+            return {SysexChange::Control, ch, 10, v == 0 ? 64 : v};
+        case 0x12:
+            return {SysexChange::Control, ch, 93, v};
+        case 0x13:
+            return {SysexChange::Control, ch, 91, v};
+        default:
+            break;
+        }
+    }
     return {SysexChange::None};
 }
 

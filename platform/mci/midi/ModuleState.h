@@ -51,8 +51,10 @@ struct SysexChange {
         Master, // level or tuning of every part
         Part,   // drum part or tuning of part ch
         Rhythm, // part ch made a drum part or a normal one: program 0 follows
+        Control, // a part parameter that is controller cc of ch, set to value
     } kind = Synth;
     int ch = -1;
+    int cc = 0, value = 0;
 };
 
 // Folds one system exclusive (without its f0 and f7) into state.

@@ -21,6 +21,8 @@ void SongPosition::apply(const MidiSong& song, const MidiEvent& e,
     const SysexChange change = interpretSysex(song.sysexOf(e), module);
     if (change.kind == SysexChange::Reset)
         resetChannels(module.module, defaults, channels);
+    else if (change.kind == SysexChange::Control)
+        channels[std::size_t(change.ch)].cc[std::size_t(change.cc)] = std::uint8_t(change.value);
     else if (change.kind == SysexChange::Rhythm) {
         ChannelState& c = channels[std::size_t(change.ch)];
         c.cc[0] = c.cc[32] = 0;
