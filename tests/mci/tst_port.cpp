@@ -402,13 +402,14 @@ void TestPort::moduleResetRestoresEveryPart() {
 }
 
 void TestPort::chaseCarriesTheModule() {
-    // Scale tuning on part 1 and a drum part on part 11, then a start after them.
+    // Scale tuning and level on part 1 and a drum part on part 11, then a
+    // start after them.
     const std::array<double, 12> scale = {10, -20, 30, 0, 0, 0, 0, 0, 0, 0, 0, -64};
     Sequencer s(
         *defaults_,
         withSetup({fixtures::gsData(0x40007f, {0}),
                    fixtures::gsData(0x401140, {74, 44, 94, 64, 64, 64, 64, 64, 64, 64, 64, 0}),
-                   fixtures::gsData(0x401a15, {1})}));
+                   fixtures::gsData(0x401a15, {1}), fixtures::gsData(0x401119, {50})}));
     s.command(Op::PlayFrom, 480 * FRAMES_PER_TICK);
     const auto sent = s.take();
     const auto has = [&](auto&& pred) { return std::any_of(sent.begin(), sent.end(), pred); };
@@ -419,6 +420,7 @@ void TestPort::chaseCarriesTheModule() {
         return m.kind == Sent::Tuning && m.ch == 0 && m.tuned && m.tuning == tuned(0, scale);
     }));
     QVERIFY(has([](const Sent& m) { return m.is(Sent::Drums, 10, 1); }));
+    QVERIFY(has([](const Sent& m) { return m.is(Sent::Control, 0, 7) && m.b == 50; }));
     QVERIFY(!has([](const Sent& m) { return m.kind == Sent::Tuning && m.ch != 0; }));
     // The next round from its start: the module is already as it must be.
     s.render(1);
