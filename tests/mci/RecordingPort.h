@@ -25,6 +25,8 @@ struct Sent {
         Drums,
         Level,
         Tuning,
+        Reverb,
+        Chorus,
     };
     std::uint64_t heardAt;
     Kind kind;
@@ -33,6 +35,9 @@ struct Sent {
     double level = 0;
     bool tuned = false; // Tuning: not equal temperament
     platform::mci::KeyTuning tuning{};
+    bool own = false; // Reverb, Chorus: the synthesizer's own
+    platform::mci::Reverb reverb{};
+    platform::mci::Chorus chorus{};
 
     bool is(Kind k, int c, int x = -1) const { return kind == k && ch == c && (x < 0 || a == x); }
 };
@@ -64,6 +69,19 @@ public:
         s.tuned = cents != nullptr;
         if (cents)
             s.tuning = *cents;
+    }
+
+    void setReverb(const platform::mci::Reverb* r) override {
+        Sent& s = add(Sent::Reverb);
+        s.own = !r;
+        if (r)
+            s.reverb = *r;
+    }
+    void setChorus(const platform::mci::Chorus* c) override {
+        Sent& s = add(Sent::Chorus);
+        s.own = !c;
+        if (c)
+            s.chorus = *c;
     }
 
     // Frames given so far.

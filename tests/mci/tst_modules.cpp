@@ -183,6 +183,7 @@ private slots:
     void cleanup() { rig.closeAll(); }
     void heard_data();
     void heard();
+    void largerRoomsRingLonger();
 
 private:
     std::vector<float> play(const Bytes& file, double seconds);
@@ -362,6 +363,27 @@ void TestModules::heard() {
         return;
     }
     }
+}
+
+void TestModules::largerRoomsRingLonger() {
+    // One note with all the reverb it can send, under each GS room and hall;
+    // what rings on after it ends, from 0.3 to 1 s after.
+    const auto tail = [&](std::initializer_list<Bytes> effects) {
+        std::vector<Bytes> setup(effects);
+        setup.push_back({0xb0, 91, 127});
+        const auto s = play(steps(notes({60}), setup), 1.5);
+        return rms(s, std::size_t(0.7 * RATE), std::size_t(0.7 * RATE));
+    };
+    double last = 0;
+    for (const std::uint8_t macro : {0, 1, 2, 3, 4}) { // Room 1 to 3, Hall 1 and 2
+        const double t = tail({gs(0x400130, {macro})});
+        QVERIFY2(t > last * 1.05,
+                 qPrintable(QStringLiteral("macro %1: %2 after %3").arg(macro).arg(t).arg(last)));
+        last = t;
+    }
+    // Without reverb level it does not ring at all.
+    const double none = tail({gs(0x400130, {4}), gs(0x400133, {0})});
+    QVERIFY2(none < last / 100, qPrintable(QStringLiteral("%1 beside %2").arg(none).arg(last)));
 }
 
 QTEST_APPLESS_MAIN(TestModules)

@@ -11,11 +11,14 @@
 
 #include <QTest>
 #include <cmath>
+#include <map>
 #include <memory>
 
 using namespace platform::mci;
 using fixtures::Bytes;
 using fixtures::Track;
+using platform::mci::Chorus;
+using platform::mci::Reverb;
 
 namespace {
 
@@ -110,6 +113,7 @@ private slots:
     void moduleResetRestoresEveryPart_data();
     void moduleResetRestoresEveryPart();
     void chaseCarriesTheModule();
+    void everyEffectTypeReachesTheSynthesizer();
     void noModuleMessagesNoModuleControls();
 
 private:
@@ -431,6 +435,63 @@ void TestPort::chaseCarriesTheModule() {
     QVERIFY(std::count_if(again.begin(), again.end(), [](const Sent& m) {
                 return m.kind == Sent::Tuning || m.kind == Sent::Drums;
             }) == 2);
+}
+
+void TestPort::everyEffectTypeReachesTheSynthesizer() {
+    const Bytes xgOn = {0x43, 0x10, 0x4c, 0x00, 0x00, 0x7e, 0x00};
+    const auto xg = [](std::uint8_t lo, std::uint8_t v) {
+        return Bytes{0x43, 0x10, 0x4c, 0x02, 0x01, lo, v, 0x00};
+    };
+    struct Case {
+        const char* what;
+        std::vector<Bytes> setup;
+        bool chorus;
+    };
+    std::vector<Case> cases;
+    for (std::uint8_t v = 0; v < 8; ++v) {
+        cases.push_back({"GS reverb macro", {fixtures::gsData(0x400130, {v})}, false});
+        cases.push_back({"GS chorus macro", {fixtures::gsData(0x400138, {v})}, true});
+    }
+    for (const std::uint8_t t : {0, 1, 2, 3, 4, 16, 17, 18, 19})
+        cases.push_back({"XG reverb type", {xgOn, xg(0x00, t)}, false});
+    for (const std::uint8_t t : {0, 65, 66, 67})
+        cases.push_back({"XG chorus type", {xgOn, xg(0x20, t)}, true});
+    std::map<QByteArray, std::vector<Reverb>> reverbs;
+    std::map<QByteArray, std::vector<Chorus>> choruses;
+    for (const Case& c : cases) {
+        Sequencer s(*defaults_, withSetup(c.setup));
+        std::vector<Sent> effects;
+        for (const Sent& m : moduleSent(s))
+            if (m.kind == Sent::Reverb || m.kind == Sent::Chorus)
+                effects.push_back(m);
+        QVERIFY2(effects.size() == 1 && !effects[0].own &&
+                     effects[0].kind == (c.chorus ? Sent::Chorus : Sent::Reverb),
+                 c.what);
+        // Each of a module's types its own: no two alike.
+        if (c.chorus) {
+            auto& seen = choruses[c.what];
+            QVERIFY2(std::find(seen.begin(), seen.end(), effects[0].chorus) == seen.end(), c.what);
+            seen.push_back(effects[0].chorus);
+        } else {
+            auto& seen = reverbs[c.what];
+            QVERIFY2(std::find(seen.begin(), seen.end(), effects[0].reverb) == seen.end(), c.what);
+            seen.push_back(effects[0].reverb);
+        }
+    }
+    // The levels scale the type's, from nothing; a reset gives the
+    // synthesizer its own effects back.
+    Sequencer s(*defaults_,
+                withSetup({fixtures::gsData(0x400130, {4}), fixtures::gsData(0x400133, {0}),
+                           fixtures::gsData(0x40013a, {127}), fixtures::gsData(0x40007f, {0})}));
+    std::vector<Sent> effects;
+    for (const Sent& m : moduleSent(s))
+        if (m.kind == Sent::Reverb || m.kind == Sent::Chorus)
+            effects.push_back(m);
+    QCOMPARE(effects.size(), std::size_t(5));
+    QCOMPARE(effects[1].reverb.level, 0.0);
+    QCOMPARE(effects[1].reverb.roomSize, effects[0].reverb.roomSize);
+    QVERIFY(effects[2].kind == Sent::Chorus && effects[2].chorus.level > 0);
+    QVERIFY(effects[3].own && effects[4].own);
 }
 
 void TestPort::noModuleMessagesNoModuleControls() {

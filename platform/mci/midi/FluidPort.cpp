@@ -4,7 +4,16 @@
 
 namespace platform::mci {
 
-FluidPort::FluidPort(fluid_synth_t* synth) : synth_(synth), gain_(fluid_synth_get_gain(synth)) {}
+FluidPort::FluidPort(fluid_synth_t* synth) : synth_(synth), gain_(fluid_synth_get_gain(synth)) {
+    fluid_synth_get_reverb_group_roomsize(synth, 0, &reverb_.roomSize);
+    fluid_synth_get_reverb_group_damp(synth, 0, &reverb_.damping);
+    fluid_synth_get_reverb_group_width(synth, 0, &reverb_.width);
+    fluid_synth_get_reverb_group_level(synth, 0, &reverb_.level);
+    fluid_synth_get_chorus_group_nr(synth, 0, &chorus_.voices);
+    fluid_synth_get_chorus_group_level(synth, 0, &chorus_.level);
+    fluid_synth_get_chorus_group_speed(synth, 0, &chorus_.speedHz);
+    fluid_synth_get_chorus_group_depth(synth, 0, &chorus_.depthMs);
+}
 
 void FluidPort::noteOn(int ch, int key, int velocity) {
     fluid_synth_noteon(synth_, ch, key, velocity);
@@ -55,6 +64,8 @@ void FluidPort::reset() {
     // selection back to GS after a file turned it to XG or GM.
     sysex(resetMessage(Module::Gs));
     fluid_synth_set_gain(synth_, gain_);
+    setReverb(nullptr);
+    setChorus(nullptr);
 }
 
 void FluidPort::setDrums(int ch, bool drums) {
@@ -73,6 +84,22 @@ void FluidPort::setTuning(int ch, const KeyTuning* cents) {
     // One tuning program a channel, in bank 0.
     fluid_synth_activate_key_tuning(synth_, 0, ch, "yrne", cents->data(), 1);
     fluid_synth_activate_tuning(synth_, ch, 0, ch, 1);
+}
+
+void FluidPort::setReverb(const Reverb* reverb) {
+    const Reverb& r = reverb ? *reverb : reverb_;
+    fluid_synth_set_reverb_group_roomsize(synth_, -1, r.roomSize);
+    fluid_synth_set_reverb_group_damp(synth_, -1, r.damping);
+    fluid_synth_set_reverb_group_width(synth_, -1, r.width);
+    fluid_synth_set_reverb_group_level(synth_, -1, r.level);
+}
+
+void FluidPort::setChorus(const Chorus* chorus) {
+    const Chorus& c = chorus ? *chorus : chorus_;
+    fluid_synth_set_chorus_group_nr(synth_, -1, c.voices);
+    fluid_synth_set_chorus_group_level(synth_, -1, c.level);
+    fluid_synth_set_chorus_group_speed(synth_, -1, c.speedHz);
+    fluid_synth_set_chorus_group_depth(synth_, -1, c.depthMs);
 }
 
 void FluidPort::renderBlocks(float* out, std::size_t frames) {

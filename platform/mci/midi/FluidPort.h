@@ -26,12 +26,17 @@ public:
     void setDrums(int ch, bool drums) override;
     void setLevel(double factor) override;
     void setTuning(int ch, const KeyTuning* cents) override;
+    void setReverb(const Reverb* reverb) override;
+    void setChorus(const Chorus* chorus) override;
 
 private:
     void renderBlocks(float* out, std::size_t frames) override;
 
     fluid_synth_t* synth_;
-    float gain_; // the synthesizer's own
+    // The synthesizer's own.
+    float gain_;
+    Reverb reverb_{};
+    Chorus chorus_{};
 };
 
 } // namespace platform::mci

@@ -117,6 +117,7 @@ void MidiDevice::sendSysex(std::span<const char> body) {
         port_.controlChange(change.ch, change.cc, change.value);
         return;
     case SysexChange::Rhythm:
+    case SysexChange::Effects:
     case SysexChange::Master:
     case SysexChange::Part:
         break;
@@ -143,16 +144,29 @@ void MidiDevice::enterModule(Module module) {
         port_.reset();
     else
         port_.sysex(resetMessage(module));
-    // The reset has cleared the synthesizer's channels, but not its level.
-    const double level = module_.level;
-    module_ = ModuleState{};
-    module_.module = module;
-    module_.level = module == Module::Synth ? 1.0 : level;
+    // The reset has cleared the synthesizer's channels, but not its level
+    // and effects; the port's own reset clears them too.
+    ModuleState after;
+    after.module = module;
+    if (module != Module::Synth) {
+        after.level = module_.level;
+        after.reverbType = module_.reverbType;
+        after.reverbLevel = module_.reverbLevel;
+        after.chorusType = module_.chorusType;
+        after.chorusLevel = module_.chorusLevel;
+    }
+    module_ = after;
 }
 
 void MidiDevice::sendModule(const ModuleState& want) {
     if (want.level != module_.level)
         port_.setLevel(want.level);
+    Reverb reverb{};
+    Chorus chorus{};
+    if (want.reverbType != module_.reverbType || want.reverbLevel != module_.reverbLevel)
+        port_.setReverb(want.reverb(reverb) ? &reverb : nullptr);
+    if (want.chorusType != module_.chorusType || want.chorusLevel != module_.chorusLevel)
+        port_.setChorus(want.chorus(chorus) ? &chorus : nullptr);
     for (int ch = 0; ch < MIDI_CHANNELS; ++ch)
         if (want.drums[std::size_t(ch)] != module_.drums[std::size_t(ch)])
             port_.setDrums(ch, want.drums[std::size_t(ch)]);

@@ -18,6 +18,17 @@ inline constexpr std::uint64_t SYNTH_BLOCK = 64;
 // A channel's tuning, key by key, in cents (equal temperament is 100 * key).
 using KeyTuning = std::array<double, 128>;
 
+// The synthesizer's reverb and chorus, in its own terms.
+struct Reverb {
+    double roomSize, damping, width, level; // 0 to 1
+    bool operator==(const Reverb&) const = default;
+};
+struct Chorus {
+    int voices;
+    double level, speedHz, depthMs; // level 0 to 10
+    bool operator==(const Chorus&) const = default;
+};
+
 class MidiPort {
 public:
     virtual ~MidiPort() = default;
@@ -48,6 +59,9 @@ public:
     virtual void setLevel(double factor) = 0;
     // Null: the synthesizer's equal temperament.
     virtual void setTuning(int ch, const KeyTuning* cents) = 0;
+    // Null: the synthesizer's own.
+    virtual void setReverb(const Reverb* reverb) = 0;
+    virtual void setChorus(const Chorus* chorus) = 0;
 
     // The next frames of interleaved stereo, written over out.
     void render(float* out, std::size_t frames);

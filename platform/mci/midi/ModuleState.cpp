@@ -44,6 +44,68 @@ std::uint8_t valueFor(const ResetEntry& e, Module m) {
     return 0;
 }
 
+// What each module's reverb and chorus types are made of FluidSynth's
+// reverb (room size, damping, width, level) and chorus (voices, level,
+// speed, depth); the table in the design record. Delays are a short,
+// damped room: FluidSynth has no delay line of its own.
+struct ReverbType {
+    int gs, xg; // the module's number, -1 for none
+    Reverb reverb;
+};
+constexpr ReverbType REVERBS[] = {
+    {0, 16, {0.40, 0.50, 0.60, 0.55}},  // Room 1 (XG White Room)
+    {1, 2, {0.50, 0.40, 0.70, 0.55}},   // Room 2 (XG Room)
+    {2, 19, {0.60, 0.30, 0.80, 0.60}},  // Room 3 (XG Basement)
+    {3, 1, {0.75, 0.25, 0.90, 0.65}},   // Hall 1 (XG Hall)
+    {4, 17, {0.85, 0.20, 1.00, 0.65}},  // Hall 2 (XG Tunnel)
+    {5, 4, {0.65, 0.05, 1.00, 0.65}},   // Plate
+    {6, -1, {0.30, 0.80, 0.20, 0.50}},  // Delay
+    {7, -1, {0.30, 0.80, 1.00, 0.50}},  // Panning Delay
+    {-1, 3, {0.70, 0.30, 1.00, 0.65}},  // XG Stage
+    {-1, 18, {0.98, 0.50, 1.00, 0.60}}, // XG Canyon
+    {-1, 0, {0.20, 0.00, 0.50, 0.00}},  // XG no effect
+};
+struct ChorusType {
+    int gs, xg;
+    Chorus chorus;
+};
+constexpr ChorusType CHORUSES[] = {
+    {0, 65, {3, 1.2, 0.35, 6.0}},  // Chorus 1 (XG Chorus)
+    {1, -1, {3, 1.4, 0.45, 7.0}},  // Chorus 2
+    {2, -1, {3, 1.6, 0.40, 8.0}},  // Chorus 3
+    {3, -1, {4, 1.6, 0.30, 10.0}}, // Chorus 4
+    {4, -1, {5, 1.8, 0.25, 12.0}}, // Feedback Chorus
+    {5, 67, {2, 1.8, 0.15, 2.5}},  // Flanger
+    {6, -1, {1, 1.2, 0.10, 1.0}},  // Short Delay
+    {7, -1, {2, 1.4, 0.10, 1.5}},  // Short Delay (FB)
+    {-1, 66, {3, 1.4, 0.60, 5.0}}, // XG Celeste
+    {-1, 0, {1, 0.0, 0.30, 8.0}},  // XG no effect
+};
+// A level message before any type: the module's own type, GS Hall 2 and Chorus 3, XG Hall and
+// Chorus.
+constexpr int GS_REVERB = 4, XG_REVERB = 3, GS_CHORUS = 2, XG_CHORUS = 0;
+
+template <typename Table> int typeIndex(const Table& table, bool xg, int number) {
+    for (std::size_t i = 0; i < std::size(table); ++i)
+        if ((xg ? table[i].xg : table[i].gs) == number)
+            return int(i);
+    return -1;
+}
+
+SysexChange setType(int& type, int index) {
+    if (index < 0)
+        return {SysexChange::None};
+    type = index;
+    return {SysexChange::Effects};
+}
+
+SysexChange setLevel(int& level, int& type, int defaultType, int v) {
+    level = v;
+    if (type < 0)
+        type = defaultType;
+    return {SysexChange::Effects};
+}
+
 constexpr char GM1_ON[] = {0x7e, 0x7f, 0x09, 0x01};
 constexpr char GM2_ON[] = {0x7e, 0x7f, 0x09, 0x03};
 constexpr char GS_ON[] = {0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7f, 0x00, 0x41};
@@ -91,6 +153,18 @@ SysexChange gsWrite(std::uint32_t addr, std::span<const char> data, ModuleState&
             return {SysexChange::None};
         s.masterCents = (tune - 0x400) / 10.0;
         return {SysexChange::Master};
+    }
+    switch (addr) { // reverb and chorus macros and levels
+    case 0x400130:
+        return setType(s.reverbType, typeIndex(REVERBS, false, v));
+    case 0x400133:
+        return setLevel(s.reverbLevel, s.reverbType, GS_REVERB, v);
+    case 0x400138:
+        return setType(s.chorusType, typeIndex(CHORUSES, false, v));
+    case 0x40013a:
+        return setLevel(s.chorusLevel, s.chorusType, GS_CHORUS, v);
+    default:
+        break;
     }
     if ((addr & 0xfff000) != 0x401000)
         return {SysexChange::None};
@@ -147,6 +221,19 @@ SysexChange yamaha(std::span<const char> b, ModuleState& s) {
     const std::uint32_t addr = std::uint32_t(at(b, 3)) << 16 | at(b, 4) << 8 | at(b, 5);
     if ((addr == 0x7e || addr == 0x7f) && at(b, 6) == 0) // XG System On, all parameters reset
         return reset(Module::Xg, s);
+    // Effect 1: reverb and chorus type (MSB, then the LSB's variation) and return.
+    switch (addr) {
+    case 0x020100:
+        return setType(s.reverbType, typeIndex(REVERBS, true, at(b, 6)));
+    case 0x02010c:
+        return setLevel(s.reverbLevel, s.reverbType, XG_REVERB, at(b, 6));
+    case 0x020120:
+        return setType(s.chorusType, typeIndex(CHORUSES, true, at(b, 6)));
+    case 0x02012c:
+        return setLevel(s.chorusLevel, s.chorusType, XG_CHORUS, at(b, 6));
+    default:
+        break;
+    }
     // Multi part 08 pp: the part's volume, pan (0, random, as the middle),
     // reverb and chorus send. XG parts are the channels.
     if ((addr & 0xff0000) == 0x080000 && ((addr >> 8) & 0xff) < MIDI_CHANNELS) {
@@ -228,6 +315,22 @@ bool ModuleState::tuning(int ch, KeyTuning& out) const {
         return false;
     for (std::size_t key = 0; key < out.size(); ++key)
         out[key] = 100.0 * double(int(key) + semitones) + masterCents + scale[c][key % 12];
+    return true;
+}
+
+bool ModuleState::reverb(Reverb& out) const {
+    if (reverbType < 0)
+        return false;
+    out = REVERBS[std::size_t(reverbType)].reverb;
+    out.level = std::min(1.0, out.level * reverbLevel / 64);
+    return true;
+}
+
+bool ModuleState::chorus(Chorus& out) const {
+    if (chorusType < 0)
+        return false;
+    out = CHORUSES[std::size_t(chorusType)].chorus;
+    out.level = std::min(10.0, out.level * chorusLevel / 64);
     return true;
 }
 

@@ -29,9 +29,16 @@ struct ModuleState {
     std::array<bool, MIDI_CHANNELS> drums = startingDrums();
     std::array<std::int8_t, MIDI_CHANNELS> partKeyShift{};
     std::array<std::array<double, 12>, MIDI_CHANNELS> scale{}; // cents by pitch class
+    // Reverb and chorus: a type in the effects table (-1: the
+    // synthesizer's own) and a level, 64 as the type has it.
+    int reverbType = -1, chorusType = -1;
+    int reverbLevel = 64, chorusLevel = 64;
 
     // The tuning of ch key by key; false when it is equal temperament.
     bool tuning(int ch, KeyTuning& out) const;
+    // The reverb and chorus; false when they are the synthesizer's own.
+    bool reverb(Reverb& out) const;
+    bool chorus(Chorus& out) const;
     bool operator==(const ModuleState&) const = default;
 
 private:
@@ -45,13 +52,14 @@ private:
 // What a system exclusive did to a module.
 struct SysexChange {
     enum Kind : std::uint8_t {
-        Synth,  // not a module's: for the synthesizer as it is
-        None,   // ignored, as a module ignores it
-        Reset,  // the module reset (to state.module)
-        Master, // level or tuning of every part
-        Part,   // drum part or tuning of part ch
-        Rhythm, // part ch made a drum part or a normal one: program 0 follows
+        Synth,   // not a module's: for the synthesizer as it is
+        None,    // ignored, as a module ignores it
+        Reset,   // the module reset (to state.module)
+        Master,  // level or tuning of every part
+        Part,    // drum part or tuning of part ch
+        Rhythm,  // part ch made a drum part or a normal one: program 0 follows
         Control, // a part parameter that is controller cc of ch, set to value
+        Effects, // reverb or chorus
     } kind = Synth;
     int ch = -1;
     int cc = 0, value = 0;
