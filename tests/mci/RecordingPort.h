@@ -27,6 +27,7 @@ struct Sent {
         Tuning,
         Reverb,
         Chorus,
+        Parameter,
     };
     std::uint64_t heardAt;
     Kind kind;
@@ -71,6 +72,9 @@ public:
             s.tuning = *cents;
     }
 
+    void setPartParameter(int ch, platform::mci::PartParameter p, int offset) override {
+        add(Sent::Parameter, ch, int(p), offset);
+    }
     void setReverb(const platform::mci::Reverb* r) override {
         Sent& s = add(Sent::Reverb);
         s.own = !r;

@@ -169,11 +169,15 @@ std::vector<Step> drumNotes(std::uint8_t ch) {
 
 // What one fixture must make heard.
 struct Heard {
-    enum Kind { Pitch, Level, Drums, Normal } kind;
+    // Level: the ratio within 10 %; Below, Above: under or over it.
+    enum Kind { Pitch, Level, Below, Above, Drums, Normal } kind;
     Bytes file;
     std::vector<double> cents{}; // Pitch: each note's, against its key's plain pitch
-    Bytes reference{};           // Level: the same without the message; Drums, Normal: the notes
-    double ratio = 1;            // Level
+    Bytes
+        reference{}; // Level, Below, Above: the same without the message; Drums, Normal: the notes
+    double ratio = 1;
+    // Level, Below, Above: the seconds compared, from the first note's start.
+    std::pair<double, double> window{0.1, 0.35};
 };
 Q_DECLARE_METATYPE(Heard)
 
@@ -279,6 +283,32 @@ void TestModules::heard_data() {
                  steps(notes({60}), {XG_ON}),
                  50.0 * 50 / (100.0 * 100)};
 
+    // Part parameters by NRPN and by SysEx, against the same note without.
+    const auto nrpn = [](std::uint8_t lsb, std::uint8_t v) {
+        return std::vector<Bytes>{{0xb0, 99, 1}, {0xb0, 98, lsb}, {0xb0, 6, v}};
+    };
+    // The cutoff near a high note's fundamental.
+    QTest::newRow("TVF cutoff down by NRPN")
+        << Heard{Heard::Below, steps(notes({84}), nrpn(0x20, 0x0e)), {}, steps(notes({84})), 0.5};
+    QTest::newRow("TVF cutoff down by GS SysEx") << Heard{
+        Heard::Below, steps(notes({84}), {gs(0x401132, {0x0e})}), {}, steps(notes({84})), 0.5};
+    QTest::newRow("slow attack by NRPN")
+        << Heard{Heard::Below, steps(notes({60}), nrpn(0x63, 0x72)), {}, steps(notes({60})), 0.5,
+                 {0.0, 0.05}};
+    QTest::newRow("slow attack by GS SysEx") << Heard{
+        Heard::Below, steps(notes({60}), {gs(0x401134, {0x72})}), {}, steps(notes({60})), 0.5,
+        {0.0, 0.05}};
+    QTest::newRow("long release by NRPN") << Heard{
+        Heard::Above, steps(notes({60}), nrpn(0x66, 0x72)), {}, steps(notes({60})), 2, {0.45, 0.6}};
+    QTest::newRow("an RPN selected after the NRPN takes the data entry") << Heard{
+        Heard::Level,
+        steps(notes({60}),
+              {{0xb0, 99, 1}, {0xb0, 98, 0x63}, {0xb0, 101, 0}, {0xb0, 100, 0}, {0xb0, 6, 2}}),
+        {},
+        steps(notes({60})),
+        1,
+        {0.0, 0.05}};
+
     std::vector<Step> fine;
     for (const double c : {-100.0, -50.0, 0.0, 50.0, 100.0})
         fine.push_back({{masterFine(c)}, 60, 0});
@@ -339,13 +369,18 @@ void TestModules::heard() {
         }
         return;
     }
-    case Heard::Level: {
+    case Heard::Level:
+    case Heard::Below:
+    case Heard::Above: {
         const auto sound = play(want.file, 1);
         const auto plain = play(want.reference, 1);
-        const auto [from, length] = steady(0);
+        const auto from = std::size_t(want.window.first * RATE);
+        const auto length = std::size_t((want.window.second - want.window.first) * RATE);
         const double ratio = rms(sound, from, length) / rms(plain, from, length);
-        QVERIFY2(std::abs(ratio / want.ratio - 1) < 0.1,
-                 qPrintable(QStringLiteral("level %1, wanted %2").arg(ratio).arg(want.ratio)));
+        const bool ok = want.kind == Heard::Level   ? std::abs(ratio / want.ratio - 1) < 0.1
+                        : want.kind == Heard::Below ? ratio < want.ratio
+                                                    : ratio > want.ratio;
+        QVERIFY2(ok, qPrintable(QStringLiteral("level %1 against %2").arg(ratio).arg(want.ratio)));
         return;
     }
     case Heard::Drums:

@@ -18,6 +18,7 @@ using namespace platform::mci;
 using fixtures::Bytes;
 using fixtures::Track;
 using platform::mci::Chorus;
+using platform::mci::PartParameter;
 using platform::mci::Reverb;
 
 namespace {
@@ -114,6 +115,7 @@ private slots:
     void moduleResetRestoresEveryPart();
     void chaseCarriesTheModule();
     void everyEffectTypeReachesTheSynthesizer();
+    void drumInstrumentPitch();
     void noModuleMessagesNoModuleControls();
 
 private:
@@ -294,6 +296,21 @@ void TestPort::moduleMessages_data() {
                           {Sent::Drums, 3, 1},
                           {Sent::Program, 3, 0}}
         << 0.0 << -1;
+    QTest::newRow("vibrato rate by NRPN")
+        << withSetup({}, {{0xb0, 99, 1}, {0xb0, 98, 8}, {0xb0, 6, 80}})
+        << std::vector<E>{{Sent::Parameter, 0, int(PartParameter::VibratoRate), 16}} << 0.0 << -1;
+    QTest::newRow("vibrato delay by GS SysEx")
+        << withSetup({fixtures::gsData(0x401137, {0x50})})
+        << std::vector<E>{{Sent::Parameter, 0, int(PartParameter::VibratoDelay), 16}} << 0.0 << -1;
+    QTest::newRow("controller 121 clears the part parameters")
+        << withSetup({}, {{0xb1, 99, 1}, {0xb1, 98, 0x20}, {0xb1, 6, 0x20}, {0xb1, 121, 0}})
+        << std::vector<E>{{Sent::Parameter, 1, int(PartParameter::Cutoff), -32},
+                          {Sent::Parameter, 1, int(PartParameter::Cutoff), 0}}
+        << 0.0 << -1;
+    QTest::newRow("data entry after an RPN is no NRPN's")
+        << withSetup({},
+                     {{0xb0, 99, 1}, {0xb0, 98, 8}, {0xb0, 101, 0}, {0xb0, 100, 0}, {0xb0, 6, 2}})
+        << none << 0.0 << -1;
     QTest::newRow("GS reset then rhythm part to another device")
         << withSetup({fixtures::gsData(0x40007f, {0}),
                       Bytes{0x41, 0x11, 0x42, 0x12, 0x40, 0x1a, 0x15, 0x01, 0x10}})
@@ -492,6 +509,20 @@ void TestPort::everyEffectTypeReachesTheSynthesizer() {
     QCOMPARE(effects[1].reverb.roomSize, effects[0].reverb.roomSize);
     QVERIFY(effects[2].kind == Sent::Chorus && effects[2].chorus.level > 0);
     QVERIFY(effects[3].own && effects[4].own);
+}
+
+void TestPort::drumInstrumentPitch() {
+    // The snare two semitones up by NRPN, the rest of the kit as it is.
+    Sequencer s(*defaults_, withSetup({}, {{0xb9, 99, 0x18}, {0xb9, 98, 38}, {0xb9, 6, 66}}));
+    std::vector<Sent> tunings;
+    for (const Sent& m : moduleSent(s))
+        if (m.kind == Sent::Tuning)
+            tunings.push_back(m);
+    QCOMPARE(tunings.size(), std::size_t(1));
+    QCOMPARE(tunings[0].ch, 9);
+    platform::mci::KeyTuning want = tuned(0);
+    want[38] += 200;
+    QVERIFY(tunings[0].tuning == want);
 }
 
 void TestPort::noModuleMessagesNoModuleControls() {

@@ -86,6 +86,22 @@ void FluidPort::setTuning(int ch, const KeyTuning* cents) {
     fluid_synth_activate_tuning(synth_, ch, 0, ch, 1);
 }
 
+void FluidPort::setPartParameter(int ch, PartParameter p, int offset) {
+    // Onto the generator a voice adds to its tone's: cents of frequency,
+    // cents of pitch, timecents (1200 doubles a time) or centibels.
+    struct Mapping {
+        int generator;
+        double perStep;
+    };
+    static constexpr Mapping MAPPINGS[PART_PARAMETERS] = {
+        {GEN_VIBLFOFREQ, 20},   {GEN_VIBLFOTOPITCH, 1},   {GEN_VIBLFODELAY, 20},
+        {GEN_FILTERFC, 100},    {GEN_FILTERQ, 3},         {GEN_VOLENVATTACK, 150},
+        {GEN_VOLENVDECAY, 150}, {GEN_VOLENVRELEASE, 150},
+    };
+    const Mapping& m = MAPPINGS[std::size_t(p)];
+    fluid_synth_set_gen(synth_, ch, m.generator, float(m.perStep * offset));
+}
+
 void FluidPort::setReverb(const Reverb* reverb) {
     const Reverb& r = reverb ? *reverb : reverb_;
     fluid_synth_set_reverb_group_roomsize(synth_, -1, r.roomSize);

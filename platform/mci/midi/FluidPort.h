@@ -26,6 +26,7 @@ public:
     void setDrums(int ch, bool drums) override;
     void setLevel(double factor) override;
     void setTuning(int ch, const KeyTuning* cents) override;
+    void setPartParameter(int ch, PartParameter p, int offset) override;
     void setReverb(const Reverb* reverb) override;
     void setChorus(const Chorus* chorus) override;
 

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int SUSTAIN = 64;
 constexpr int RESET_ALL_CONTROLLERS = 121;
-constexpr int BANK_MSB = 0;
 // An earlier file's effects are rendered out for no longer than this, and
 // count as gone once a block stays under SILENT.
 constexpr std::size_t DRAIN_LIMIT = 10 * SAMPLE_RATE;
@@ -24,7 +23,7 @@ bool isSetting(int cc) {
 bool sameTunings(const ModuleState& a, const ModuleState& b) {
     return a.masterCents == b.masterCents && a.masterCoarse == b.masterCoarse &&
            a.keyShift == b.keyShift && a.drums == b.drums && a.partKeyShift == b.partKeyShift &&
-           a.scale == b.scale;
+           a.scale == b.scale && a.drumPitch == b.drumPitch;
 }
 
 } // namespace
@@ -75,12 +74,13 @@ void MidiDevice::send(const MidiEvent& e) {
         port_.keyPressure(ch, e.data1, e.data2);
         break;
     case 0xb0:
-        if (e.data1 == BANK_MSB) {
-            ModuleState next = module_;
-            if (interpretBank(ch, e.data2, next))
-                sendModule(next);
-        }
         port_.controlChange(ch, e.data1, e.data2);
+        if (moduleReads(e.data1)) {
+            if (ModuleState next = module_; interpretControl(ch, e.data1, e.data2, next))
+                sendModule(next);
+            else
+                module_.nrpn = next.nrpn;
+        }
         break;
     case 0xc0:
         port_.programChange(ch, e.data1);
@@ -167,9 +167,14 @@ void MidiDevice::sendModule(const ModuleState& want) {
         port_.setReverb(want.reverb(reverb) ? &reverb : nullptr);
     if (want.chorusType != module_.chorusType || want.chorusLevel != module_.chorusLevel)
         port_.setChorus(want.chorus(chorus) ? &chorus : nullptr);
-    for (int ch = 0; ch < MIDI_CHANNELS; ++ch)
-        if (want.drums[std::size_t(ch)] != module_.drums[std::size_t(ch)])
-            port_.setDrums(ch, want.drums[std::size_t(ch)]);
+    for (int ch = 0; ch < MIDI_CHANNELS; ++ch) {
+        const auto c = std::size_t(ch);
+        if (want.drums[c] != module_.drums[c])
+            port_.setDrums(ch, want.drums[c]);
+        for (std::size_t p = 0; p < PART_PARAMETERS; ++p)
+            if (want.parameters[c][p] != module_.parameters[c][p])
+                port_.setPartParameter(ch, PartParameter(p), want.parameters[c][p]);
+    }
     if (!sameTunings(want, module_)) {
         KeyTuning was, now;
         for (int ch = 0; ch < MIDI_CHANNELS; ++ch) {

@@ -18,6 +18,20 @@ inline constexpr std::uint64_t SYNTH_BLOCK = 64;
 // A channel's tuning, key by key, in cents (equal temperament is 100 * key).
 using KeyTuning = std::array<double, 128>;
 
+// A module part's sound parameters, each an offset from the tone's own,
+// -64 to +63.
+enum class PartParameter : std::uint8_t {
+    VibratoRate,
+    VibratoDepth,
+    VibratoDelay,
+    Cutoff,
+    Resonance,
+    Attack,
+    Decay,
+    Release,
+};
+inline constexpr std::size_t PART_PARAMETERS = 8;
+
 // The synthesizer's reverb and chorus, in its own terms.
 struct Reverb {
     double roomSize, damping, width, level; // 0 to 1
@@ -59,6 +73,7 @@ public:
     virtual void setLevel(double factor) = 0;
     // Null: the synthesizer's equal temperament.
     virtual void setTuning(int ch, const KeyTuning* cents) = 0;
+    virtual void setPartParameter(int ch, PartParameter p, int offset) = 0;
     // Null: the synthesizer's own.
     virtual void setReverb(const Reverb* reverb) = 0;
     virtual void setChorus(const Chorus* chorus) = 0;

@@ -1,6 +1,7 @@
 #include "platform/mci/midi/ModuleState.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace platform::mci {
 namespace {
@@ -90,6 +91,42 @@ template <typename Table> int typeIndex(const Table& table, bool xg, int number)
         if ((xg ? table[i].xg : table[i].gs) == number)
             return int(i);
     return -1;
+}
+
+// GS and XG NRPN 01 xx: the part parameter of LSB xx.
+std::optional<PartParameter> partParameterOfNrpn(int lsb) {
+    switch (lsb) {
+    case 0x08:
+        return PartParameter::VibratoRate;
+    case 0x09:
+        return PartParameter::VibratoDepth;
+    case 0x0a:
+        return PartParameter::VibratoDelay;
+    case 0x20:
+        return PartParameter::Cutoff;
+    case 0x21:
+        return PartParameter::Resonance;
+    case 0x63:
+        return PartParameter::Attack;
+    case 0x64:
+        return PartParameter::Decay;
+    case 0x66:
+        return PartParameter::Release;
+    default:
+        return std::nullopt;
+    }
+}
+
+// GS part address 40 1x 30 to 37: the same parameters by SysEx.
+std::optional<PartParameter> partParameterOfAddress(std::uint32_t param) {
+    constexpr PartParameter ORDER[] = {
+        PartParameter::VibratoRate, PartParameter::VibratoDepth, PartParameter::Cutoff,
+        PartParameter::Resonance,   PartParameter::Attack,       PartParameter::Decay,
+        PartParameter::Release,     PartParameter::VibratoDelay,
+    };
+    if (param < 0x30 || param > 0x37)
+        return std::nullopt;
+    return ORDER[param - 0x30];
 }
 
 SysexChange setType(int& type, int index) {
@@ -183,6 +220,10 @@ SysexChange gsWrite(std::uint32_t addr, std::span<const char> data, ModuleState&
         return {SysexChange::Control, ch, 91, v};
     default:
         break;
+    }
+    if (const auto p = partParameterOfAddress(param)) {
+        s.parameters[std::size_t(ch)][std::size_t(*p)] = std::int8_t(int(v) - 64);
+        return {SysexChange::Part, ch};
     }
     if (param == 0x15 && v <= 2) { // use for rhythm part
         s.drums[std::size_t(ch)] = v != 0;
@@ -308,13 +349,17 @@ SysexChange universal(std::span<const char> b, ModuleState& s) {
 bool ModuleState::tuning(int ch, KeyTuning& out) const {
     const auto c = std::size_t(ch);
     const int semitones = drums[c] ? 0 : masterCoarse + keyShift + partKeyShift[c];
+    const auto& pitch = drumPitch[c];
+    const bool drumsTuned =
+        drums[c] && std::any_of(pitch.begin(), pitch.end(), [](std::int8_t x) { return x != 0; });
     const bool tuned =
-        masterCents != 0 || semitones != 0 ||
+        masterCents != 0 || semitones != 0 || drumsTuned ||
         std::any_of(scale[c].begin(), scale[c].end(), [](double x) { return x != 0; });
     if (!tuned)
         return false;
     for (std::size_t key = 0; key < out.size(); ++key)
-        out[key] = 100.0 * double(int(key) + semitones) + masterCents + scale[c][key % 12];
+        out[key] = 100.0 * double(int(key) + semitones + (drums[c] ? pitch[key] : 0)) +
+                   masterCents + scale[c][key % 12];
     return true;
 }
 
@@ -353,10 +398,48 @@ SysexChange interpretSysex(std::span<const char> body, ModuleState& state) {
     }
 }
 
-bool interpretBank(int ch, int msb, ModuleState& state) {
-    if (state.module != Module::Gm2 || (msb != 120 && msb != 121))
+bool interpretControl(int ch, int cc, int value, ModuleState& state) {
+    const auto c = std::size_t(ch);
+    std::uint16_t& nrpn = state.nrpn[c];
+    switch (cc) {
+    case 0:
+        if (state.module != Module::Gm2 || (value != 120 && value != 121))
+            return false;
+        state.drums[c] = value == 120;
+        return true;
+    case 99: // NRPN MSB, then LSB
+        nrpn = std::uint16_t(value << 7 | (nrpn == ModuleState::NO_NRPN ? 0x7f : nrpn & 0x7f));
         return false;
-    state.drums[std::size_t(ch)] = msb == 120;
+    case 98:
+        nrpn = std::uint16_t((nrpn == ModuleState::NO_NRPN ? 0x7f << 7 : nrpn & 0x3f80) | value);
+        return false;
+    case 100: // a registered parameter takes the data entry from now on
+    case 101:
+        nrpn = ModuleState::NO_NRPN;
+        return false;
+    case 121: {
+        const bool had = state.parameters[c] != decltype(state.parameters)::value_type{};
+        state.parameters[c] = {};
+        return had;
+    }
+    case 6:
+        break;
+    default:
+        return false;
+    }
+    if (nrpn == ModuleState::NO_NRPN)
+        return false;
+    const int msb = nrpn >> 7, lsb = nrpn & 0x7f;
+    if (msb == 0x18) { // drum instrument pitch, the key in the LSB
+        state.drumPitch[c][std::size_t(lsb)] = std::int8_t(value - 64);
+        return true;
+    }
+    if (msb != 1)
+        return false;
+    const auto p = partParameterOfNrpn(lsb);
+    if (!p)
+        return false;
+    state.parameters[c][std::size_t(*p)] = std::int8_t(value - 64);
     return true;
 }
 

@@ -29,6 +29,12 @@ struct ModuleState {
     std::array<bool, MIDI_CHANNELS> drums = startingDrums();
     std::array<std::int8_t, MIDI_CHANNELS> partKeyShift{};
     std::array<std::array<double, 12>, MIDI_CHANNELS> scale{}; // cents by pitch class
+    std::array<std::array<std::int8_t, PART_PARAMETERS>, MIDI_CHANNELS> parameters{};
+    // A drum part's instruments' pitch, in semitones, key by key.
+    std::array<std::array<std::int8_t, 128>, MIDI_CHANNELS> drumPitch{};
+    // The non-registered parameter each channel has selected (MSB << 7 | LSB), or NO_NRPN.
+    static constexpr std::uint16_t NO_NRPN = 0xffff;
+    std::array<std::uint16_t, MIDI_CHANNELS> nrpn = noNrpn();
     // Reverb and chorus: a type in the effects table (-1: the
     // synthesizer's own) and a level, 64 as the type has it.
     int reverbType = -1, chorusType = -1;
@@ -42,6 +48,11 @@ struct ModuleState {
     bool operator==(const ModuleState&) const = default;
 
 private:
+    static std::array<std::uint16_t, MIDI_CHANNELS> noNrpn() {
+        std::array<std::uint16_t, MIDI_CHANNELS> n{};
+        n.fill(NO_NRPN);
+        return n;
+    }
     static std::array<bool, MIDI_CHANNELS> startingDrums() {
         std::array<bool, MIDI_CHANNELS> d{};
         d[9] = true;
@@ -68,9 +79,15 @@ struct SysexChange {
 // Folds one system exclusive (without its f0 and f7) into state.
 SysexChange interpretSysex(std::span<const char> body, ModuleState& state);
 
-// A controller a module reads as a change of part: bank 120 and 121 under
-// General MIDI 2 make a drum part or a normal one. True when it changed state.
-bool interpretBank(int ch, int msb, ModuleState& state);
+// What a module reads in a controller beside the synthesizer: bank 120 and
+// 121 under General MIDI 2 make a drum part or a normal one; GS and XG
+// part parameters and drum instrument pitch by NRPN; controller 121 clears
+// the parameters, as it clears the synthesizer's. True when it changed state.
+bool interpretControl(int ch, int cc, int value, ModuleState& state);
+// Whether interpretControl reads controller cc at all.
+constexpr bool moduleReads(int cc) {
+    return cc == 0 || cc == 6 || (cc >= 98 && cc <= 101) || cc == 121;
+}
 
 // The channels as a module's reset leaves them, set over the synthesizer's
 // start; in one table.

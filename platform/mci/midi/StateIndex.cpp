@@ -14,8 +14,8 @@ void SongPosition::apply(const MidiSong& song, const MidiEvent& e,
     if (e.status < 0xf0) {
         const int ch = e.status & 0x0f;
         channels[std::size_t(ch)].apply(e, defaults);
-        if ((e.status & 0xf0) == 0xb0 && e.data1 == 0)
-            interpretBank(ch, e.data2, module);
+        if ((e.status & 0xf0) == 0xb0)
+            interpretControl(ch, e.data1, e.data2, module);
         return;
     }
     const SysexChange change = interpretSysex(song.sysexOf(e), module);
