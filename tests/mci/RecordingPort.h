@@ -28,6 +28,7 @@ struct Sent {
         Reverb,
         Chorus,
         Parameter,
+        ProgramOfBank,
     };
     std::uint64_t heardAt;
     Kind kind;
@@ -74,6 +75,9 @@ public:
 
     void setPartParameter(int ch, platform::mci::PartParameter p, int offset) override {
         add(Sent::Parameter, ch, int(p), offset);
+    }
+    void programOfBank(int ch, int bank, int program) override {
+        add(Sent::ProgramOfBank, ch, bank, program);
     }
     void setReverb(const platform::mci::Reverb* r) override {
         Sent& s = add(Sent::Reverb);

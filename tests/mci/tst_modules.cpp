@@ -253,6 +253,13 @@ void TestModules::heard_data() {
                  steps(drumNotes(9), {XG_ON, {0xb9, 0, 0}, {0xc9, 0}}, -1),
                  {},
                  steps(drumNotes(9), {XG_ON}, -1)};
+    // TimGM6mb has no bank 64: the SFX voice is the capital tone.
+    QTest::newRow("XG SFX voice falls back to the capital tone")
+        << Heard{Heard::Level,
+                 steps(notes({60}), {XG_ON, {0xb0, 0, 64}}),
+                 {},
+                 steps(notes({60}), {XG_ON}),
+                 1.0};
     QTest::newRow("GM2 rhythm bank 120")
         << Heard{Heard::Drums,
                  steps(drumNotes(3), {GM2_ON, {0xb3, 0, 120}, {0xc3, 0}}, -1),

@@ -296,6 +296,11 @@ void TestPort::moduleMessages_data() {
                           {Sent::Drums, 3, 1},
                           {Sent::Program, 3, 0}}
         << 0.0 << -1;
+    QTest::newRow("XG SFX bank 64")
+        << withSetup({Bytes{0x43, 0x10, 0x4c, 0x00, 0x00, 0x7e, 0x00}}, {{0xb2, 0, 64}, {0xc2, 5}})
+        << std::vector<E>{{Sent::Sysex}, {Sent::ProgramOfBank, 2, 64, 5}} << 0.0 << -1;
+    QTest::newRow("bank 64 without XG System On")
+        << withSetup({}, {{0xb2, 0, 64}, {0xc2, 5}}) << none << 0.0 << -1;
     QTest::newRow("vibrato rate by NRPN")
         << withSetup({}, {{0xb0, 99, 1}, {0xb0, 98, 8}, {0xb0, 6, 80}})
         << std::vector<E>{{Sent::Parameter, 0, int(PartParameter::VibratoRate), 16}} << 0.0 << -1;

@@ -102,6 +102,18 @@ void FluidPort::setPartParameter(int ch, PartParameter p, int offset) {
     fluid_synth_set_gen(synth_, ch, m.generator, float(m.perStep * offset));
 }
 
+void FluidPort::programOfBank(int ch, int bank, int program) {
+    // SoundFont 0 is the one on top.
+    for (int i = 0, n = fluid_synth_sfcount(synth_); i < n; ++i) {
+        fluid_sfont_t* sfont = fluid_synth_get_sfont(synth_, unsigned(i));
+        if (sfont && fluid_sfont_get_preset(sfont, bank, program)) {
+            fluid_synth_program_select(synth_, ch, fluid_sfont_get_id(sfont), bank, program);
+            return;
+        }
+    }
+    programChange(ch, program);
+}
+
 void FluidPort::setReverb(const Reverb* reverb) {
     const Reverb& r = reverb ? *reverb : reverb_;
     fluid_synth_set_reverb_group_roomsize(synth_, -1, r.roomSize);

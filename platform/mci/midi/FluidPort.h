@@ -27,6 +27,7 @@ public:
     void setLevel(double factor) override;
     void setTuning(int ch, const KeyTuning* cents) override;
     void setPartParameter(int ch, PartParameter p, int offset) override;
+    void programOfBank(int ch, int bank, int program) override;
     void setReverb(const Reverb* reverb) override;
     void setChorus(const Chorus* chorus) override;
 

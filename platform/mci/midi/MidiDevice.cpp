@@ -10,6 +10,7 @@ namespace {
 
 constexpr int SUSTAIN = 64;
 constexpr int RESET_ALL_CONTROLLERS = 121;
+constexpr int XG_SFX_BANK = 64;
 // An earlier file's effects are rendered out for no longer than this, and
 // count as gone once a block stays under SILENT.
 constexpr std::size_t DRAIN_LIMIT = 10 * SAMPLE_RATE;
@@ -83,7 +84,7 @@ void MidiDevice::send(const MidiEvent& e) {
         }
         break;
     case 0xc0:
-        port_.programChange(ch, e.data1);
+        sendProgram(ch, synthState_[std::size_t(ch)].cc[0], e.data1);
         break;
     case 0xd0:
         port_.channelPressure(ch, e.data1);
@@ -226,7 +227,7 @@ void MidiDevice::sendState(int ch, const ChannelState& want) {
         has.cc[32] != want.cc[32]) {
         port_.controlChange(ch, 0, want.cc[0]);
         port_.controlChange(ch, 32, want.cc[32]);
-        port_.programChange(ch, want.program);
+        sendProgram(ch, want.cc[0], want.program);
     }
     if (!synthKnown_ || has.bendRange != want.bendRange)
         port_.bendRange(ch, want.bendRange);
@@ -235,6 +236,15 @@ void MidiDevice::sendState(int ch, const ChannelState& want) {
     if (!synthKnown_ || has.pressure != want.pressure)
         port_.channelPressure(ch, want.pressure);
     has = want;
+}
+
+void MidiDevice::sendProgram(int ch, int bank, int program) {
+    // XG's SFX voices lie in bank 64, which FluidSynth's XG bank selection
+    // does not reach (it takes the LSB).
+    if (module_.module == Module::Xg && bank == XG_SFX_BANK)
+        port_.programOfBank(ch, bank, program);
+    else
+        port_.programChange(ch, program);
 }
 
 void MidiDevice::synthesize(float* out, std::size_t frames) {

@@ -35,6 +35,7 @@ private:
     void sendSysex(std::span<const char> body);
     void sendState(int ch, const ChannelState& want);
     void startPartOver(int ch);
+    void sendProgram(int ch, int bank, int program);
     // Puts the synthesizer into module's mode, as its reset does.
     void enterModule(Module module);
     // Sends what the module's masters and parts need to become want.

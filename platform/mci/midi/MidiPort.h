@@ -74,6 +74,9 @@ public:
     // Null: the synthesizer's equal temperament.
     virtual void setTuning(int ch, const KeyTuning* cents) = 0;
     virtual void setPartParameter(int ch, PartParameter p, int offset) = 0;
+    // A program of a bank the synthesizer's bank selection does not reach:
+    // the topmost SoundFont's that has it, else bank 0's program.
+    virtual void programOfBank(int ch, int bank, int program) = 0;
     // Null: the synthesizer's own.
     virtual void setReverb(const Reverb* reverb) = 0;
     virtual void setChorus(const Chorus* chorus) = 0;
