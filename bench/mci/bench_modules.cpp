@@ -71,12 +71,8 @@ Bytes withMessages(const Bytes& tune) {
 
 // CPU seconds spent rendering one round of file, per second of sound.
 double renderCost(const QString& file) {
-    platform::mci::TestOutput* out = nullptr;
-    platform::mci::SoundService service([&](platform::mci::Mixer& m) {
-        auto o = std::make_unique<platform::mci::TestOutput>(m);
-        out = o.get();
-        return o;
-    });
+    bench::TestOutputService stepped;
+    auto& service = stepped.service;
     QString none;
     if (service.send("open \"" + file + "\" type sequencer alias m", none, 0, 0))
         return -1;
@@ -85,7 +81,7 @@ double renderCost(const QString& file) {
     std::size_t done = 0;
     const double start = threadCpu();
     while (done < frames)
-        done += out->pull().size() / 2;
+        done += stepped.out->pull().size() / 2;
     return (threadCpu() - start) / SECONDS;
 }
 

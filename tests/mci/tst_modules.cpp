@@ -98,21 +98,6 @@ double cents(double f, double reference) {
     return 1200 * std::log2(f / reference);
 }
 
-// The largest difference of b's 10 ms envelope from a's, against a's level,
-// where a sounds.
-double distance(const std::vector<float>& a, const std::vector<float>& b) {
-    constexpr std::size_t WINDOW = 480;
-    const std::size_t frames = std::min(a.size(), b.size()) / 2;
-    double peak = 0;
-    for (std::size_t f = 0; f + WINDOW <= frames; f += WINDOW)
-        peak = std::max(peak, rms(a, f, WINDOW));
-    double worst = 0;
-    for (std::size_t f = 0; f + WINDOW <= frames; f += WINDOW)
-        if (const double level = rms(a, f, WINDOW); level > peak / 10)
-            worst = std::max(worst, std::abs(rms(b, f, WINDOW) / level - 1));
-    return worst;
-}
-
 Bytes gs(std::uint32_t address, std::initializer_list<std::uint8_t> data) {
     return fixtures::gsData(address, data);
 }
@@ -394,7 +379,7 @@ void TestModules::heard() {
     case Heard::Normal: {
         const auto sound = play(want.file, 2.5);
         const auto drums = play(want.reference, 2.5);
-        const double d = distance(drums, sound);
+        const double d = envelopeDistance(drums, sound, std::min(drums.size(), sound.size()) / 2);
         // The same drums differ by the reverb's own modulation, whose phase
         // runs on from file to file (under 0.1); a normal part's notes
         // differ from them by their whole level (some 0.9).
