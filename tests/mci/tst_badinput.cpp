@@ -218,6 +218,7 @@ void TestBadInput::denseFileKeepsToTheBlockBudget() {
     SynthHost host(SAMPLE_RATE);
     QVERIFY(host.port());
     MidiDevice device(*host.port(), host.channelDefaults(), std::move(*song));
+    sendAndRender();
     device.tell(Op::PlayFrom, 0);
     device.apply(Op::PlayFrom, 0);
     device.settle();

@@ -9,7 +9,6 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <atomic>
-#include <latch>
 #include <sndfile.h>
 #include <thread>
 #include <unistd.h>
@@ -270,16 +269,16 @@ void TestService::commandStormWhileRendering() {
     std::atomic<bool> done{false};
     float loudest = 0;
     std::size_t blocks = 0;
-    std::latch rendering(1); // the storm starts once the first block is out
+    const std::uint64_t readsBefore = rig.out->reads();
     std::thread audio([&] {
         while (!done) {
             for (float v : rig.out->pull())
                 loudest = std::max(loudest, std::abs(v));
-            if (++blocks == 1)
-                rendering.count_down();
+            ++blocks;
         }
     });
-    rendering.wait();
+    // The burst meets a render under way.
+    QVERIFY(rig.out->waitForReads(readsBefore + 1));
     for (int i = 0; i < 3000; ++i) {
         rig.send(QString("play midifile from %1").arg(i % 9000));
         QCOMPARE(rig.status("midifile"), QString("playing"));

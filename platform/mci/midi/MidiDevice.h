@@ -27,9 +27,10 @@ public:
     std::uint64_t eventsSent() const { return eventsSent_.load(std::memory_order_relaxed); }
 
 private:
-    void moveTo(std::uint64_t frame) override;
-    void releaseNotes() override;
-    void renderSound(float* out, std::size_t frames, bool playing) override;
+    void moveTo(std::uint64_t frame) YRNE_REQUIRES(RENDER_THREAD) override;
+    void releaseNotes() YRNE_REQUIRES(RENDER_THREAD) override;
+    void renderSound(float* out, std::size_t frames, bool playing)
+        YRNE_REQUIRES(RENDER_THREAD) override;
     // The file's events enter the synthesizer here, and only here.
     void send(const MidiEvent& e);
     void sendSysex(std::span<const char> body);
@@ -46,6 +47,7 @@ private:
     // Where an event at frame, sent once the sound up to now is out, is heard.
     std::uint64_t takesEffectAt(std::uint64_t now, std::uint64_t frame) const;
 
+    // The render thread's, once the device has joined the mixer; eventsSent_ any thread reads.
     MidiPort& port_;
     const ChannelDefaults& defaults_;
     MidiSong song_;

@@ -49,13 +49,16 @@ private:
         void operator()(fluid_synth_t* s) const;
     };
     int sampleRate_;
-    QString chosen_;
+    QString chosen_; // the UI thread's, before the load begins
+    // The loading thread's until loading_ is waited for; then the synth and
+    // its port are the render thread's while a sequencer plays, else its
+    // opener's.
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings_;
     std::unique_ptr<fluid_synth_t, SynthDeleter> synth_;
     std::unique_ptr<FluidPort> port_;
     ChannelDefaults defaults_;
-    std::once_flag started_;
-    std::future<void> loading_;
+    std::once_flag started_;    // any thread
+    std::future<void> loading_; // set once under started_, then waited for by any thread
 };
 
 } // namespace platform::mci
