@@ -64,7 +64,7 @@ std::pair<std::size_t, std::size_t> steady(std::size_t n) {
 // The fundamental near expected (within four semitones), by autocorrelation
 // of the left channel over the note's steady part.
 double pitchOf(const std::vector<float>& s, std::size_t n, double expected) {
-    const auto [from, length] = steady(n);
+    const std::size_t from = steady(n).first, length = steady(n).second;
     const auto lagFor = [](double f) { return RATE / f; };
     const int lo = int(std::floor(lagFor(expected * std::pow(2.0, 4 / 12.0))));
     const int hi = int(std::ceil(lagFor(expected / std::pow(2.0, 4 / 12.0))));

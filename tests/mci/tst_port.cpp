@@ -3,6 +3,7 @@
 // budget of a block, the differences at a seam, and a sound module's own
 // messages as the synthesizer is given them.
 #include "RecordingPort.h"
+#include "Rig.h"
 #include "fixtures/Fixtures.h"
 #include "platform/mci/midi/MidiDevice.h"
 #include "platform/mci/midi/MidiFile.h"
@@ -38,11 +39,13 @@ struct Sequencer {
         port.sent.clear();
     }
     void command(Op op, std::uint64_t frame = 0) {
+        sendAndRender();
         device->tell(op, frame);
         device->apply(op, frame);
         device->settle();
     }
     void render(std::size_t blocks) {
+        sendAndRender();
         std::vector<float> out(2 * BLOCK);
         for (std::size_t b = 0; b < blocks; ++b)
             device->render(out.data(), BLOCK);
@@ -206,6 +209,7 @@ void TestPort::seamSendsOnlyWhatDiffers() {
     t.event(400, {0xb0, 7, 90}).event(0, {0xb0, 11, 70}).end(80);
     Sequencer s(*defaults_, fixtures::smf(0, 480, {t}));
     s.command(Op::PlayFrom, 0);
+    sendAndRender();
     for (int guard = 0; guard < 1000 && s.device->playing(); ++guard)
         s.render(1);
     QVERIFY(!s.device->playing());
