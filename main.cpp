@@ -85,6 +85,11 @@ int main(int argc, char** argv) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
     platform::Application yrne;
+    // Before the sound module's first use.
+    platform::chooseMciSoundFonts(
+        line.soundFonts.isNull()
+            ? yrne.Settings.value(QStringLiteral("Sound"), QStringLiteral("SoundFont"))
+            : line.soundFonts);
     // A file for the copy that runs already plays there.
     if (yrne.PrevInstance() && !line.file.isEmpty() &&
         MediaControls::HandOver(line.file, activationToken))

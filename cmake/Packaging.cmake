@@ -23,6 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # The system information tool that the version box starts, and Qt's own
 # dialogs in Japanese.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hardinfo, qt6-translations-l10n")
+# Fuller SoundFonts: FluidSynth's General MIDI one, and its GS one, whose
+# variation tones and drum kits are stacked on the default when installed.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fluid-soundfont-gm, fluid-soundfont-gs")
 
 # Files under /etc are the administrator's: list them as conffiles, so that
 # an upgrade keeps their changes.

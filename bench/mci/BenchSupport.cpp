@@ -139,7 +139,7 @@ bool childPlay(int argc, char** argv, int& status) {
 }
 
 QString soundFont() {
-    return platform::mci::SynthHost::soundFontPath();
+    return platform::mci::SynthHost::soundFontPaths().join(QLatin1Char(';'));
 }
 
 void useTestSoundFont() {

@@ -4,6 +4,7 @@
 // their resource use.
 
 #include "platform/mci/SoundService.h"
+#include "platform/mci/output/TestOutput.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +12,16 @@
 #include <vector>
 
 namespace bench {
+
+// The service on a test output: whoever pulls renders.
+struct TestOutputService {
+    platform::mci::TestOutput* out = nullptr;
+    platform::mci::SoundService service{[this](platform::mci::Mixer& m) {
+        auto o = std::make_unique<platform::mci::TestOutput>(m);
+        out = o.get();
+        return o;
+    }};
+};
 
 // Points SDL at its disk driver writing to file (before any device opens).
 void captureTo(const QString& file);

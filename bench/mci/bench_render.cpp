@@ -71,12 +71,8 @@ std::vector<std::pair<QString, Bytes>> madeFiles() {
 
 // The first round through the service, and its length in frames.
 std::vector<float> throughService(const QString& file, std::size_t& length) {
-    platform::mci::TestOutput* out = nullptr;
-    platform::mci::SoundService service([&](platform::mci::Mixer& m) {
-        auto o = std::make_unique<platform::mci::TestOutput>(m);
-        out = o.get();
-        return o;
-    });
+    bench::TestOutputService stepped;
+    auto& service = stepped.service;
     QString none;
     if (service.send("open \"" + file + "\" type sequencer alias m", none, 0, 0))
         return {};
@@ -85,11 +81,11 @@ std::vector<float> throughService(const QString& file, std::size_t& length) {
     length = std::min(LONGEST, std::size_t(reply.left(reply.indexOf(QChar(0))).toULongLong()) *
                                    (RATE / 1000));
     service.send("play m from 0", none, 0, 0);
-    for (std::size_t n = out->periodsAhead(); n > 0; --n)
-        out->pull();
+    for (std::size_t n = stepped.out->periodsAhead(); n > 0; --n)
+        stepped.out->pull();
     std::vector<float> all;
     while (all.size() < 2 * length) {
-        const auto part = out->pull();
+        const auto part = stepped.out->pull();
         all.insert(all.end(), part.begin(), part.end());
     }
     all.resize(2 * length);

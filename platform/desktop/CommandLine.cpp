@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 const QString endOfOptions = QStringLiteral("--");
+const QString soundFontOption = QStringLiteral("--soundfont=");
 
 // An absolute, cleaned path for a path or a file:// URI; empty for a URI
 // of another scheme.
@@ -67,12 +68,15 @@ std::optional<QString> answerWithoutWindow(int argc, const char* const* argv) {
 
 QString usageText() {
     return QStringLiteral("usage: yrne [FILE]\n"
+                          "       yrne --soundfont=PATH[;PATH...] [FILE]\n"
                           "       yrne --help | --version\n"
                           "\n"
                           "Plays one MIDI (.mid, .rmi) or Wave (.wav) file over and over.\n"
                           "FILE, a path or a file:// URI, becomes the current file and plays;\n"
                           "when ゆらね already runs, it plays there.\n"
                           "\n"
+                          "  --soundfont=PATH[;PATH...]  play MIDI with these SoundFonts, the\n"
+                          "                              last on top (else [Sound] SoundFont)\n"
                           "  --help     show this text and end\n"
                           "  --version  show the version and end\n");
 }
@@ -84,6 +88,8 @@ CommandLine readCommandLine(const QStringList& arguments, const QString& working
     for (const QString& a : arguments) {
         if (options && a == endOfOptions) {
             options = false;
+        } else if (options && a.startsWith(soundFontOption)) {
+            line.soundFonts = a.mid(soundFontOption.size());
         } else if (options && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
             line.unknownOption = a;
             return line;

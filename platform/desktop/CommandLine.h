@@ -1,6 +1,7 @@
 #pragma once
-// What the program is told on its command line: a file to open, or one of
-// the two options that answer without a window.
+// What the program is told on its command line: a file to open and the
+// SoundFonts to play it with, or one of the two options that answer without
+// a window.
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,9 @@ QString usageText();
 struct CommandLine {
     // An option the program does not know (after the toolkit took its own).
     QString unknownOption;
+    // --soundfont=PATH[;PATH...]: the SoundFonts, the last on top; null
+    // when not given.
+    QString soundFonts;
     // The file to open, as an absolute path; empty for none.
     QString file;
     // Why the file cannot be played, for one line on stderr; empty when it

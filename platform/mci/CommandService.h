@@ -14,6 +14,9 @@ public:
     virtual quint32 send(const QString& command, QString& reply, quint32 replyLength,
                          quintptr callback) = 0;
     virtual void warmUp() = 0;
+    // The SoundFonts to load, `;`-separated, the last on top; told before
+    // any command, empty for the default.
+    virtual void chooseSoundFonts(const QString& soundFonts) = 0;
 
     // Beside the commands, for the desktop's media controls: where the
     // device that plays stands in its round, in microseconds (0 when none
@@ -25,7 +28,7 @@ public:
 // The revision of what the program and its sound module share: this class's
 // table and the module's entry. A module of another revision is not used, so
 // raise it with any change to either.
-inline constexpr std::uint32_t SOUND_MODULE_REVISION = 2;
+inline constexpr std::uint32_t SOUND_MODULE_REVISION = 3;
 
 // The one with real sound, for the program; made on first use.
 CommandService& realService();

@@ -168,9 +168,10 @@ quint32 SoundService::loadSequencer(const QString& path, std::unique_ptr<Device>
         bytes.shrink_to_fit();
         if (song->endFrame < SHORTEST)
             return MCIERR_INVALID_FILE;
-        if (!synth_.synth())
+        MidiPort* port = synth_.port();
+        if (!port)
             return MCIERR_CANNOT_LOAD_DRIVER;
-        device = std::make_unique<MidiDevice>(synth_, std::move(*song));
+        device = std::make_unique<MidiDevice>(*port, synth_.channelDefaults(), std::move(*song));
         return 0;
     } catch (const std::bad_alloc&) {
         return MCIERR_OUT_OF_MEMORY;

@@ -25,6 +25,7 @@ public:
     quint32 send(const QString& command, QString& reply, quint32 replyLength,
                  quintptr callback) override;
     void warmUp() override;
+    void chooseSoundFonts(const QString& soundFonts) override { synth_.choose(soundFonts); }
     qint64 playingPosition() const override;
     void setOutputGain(float gain) override { mixer_.setGain(gain); }
 

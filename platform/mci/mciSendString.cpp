@@ -11,6 +11,21 @@ MciFunction& replacement() {
     return f;
 }
 
+QString& chosenSoundFonts() {
+    static QString chosen;
+    return chosen;
+}
+
+// The real service, told the SoundFonts chosen before its first use.
+mci::CommandService& service() {
+    static mci::CommandService& real = [&]() -> mci::CommandService& {
+        mci::CommandService& s = mci::realService();
+        s.chooseSoundFonts(chosenSoundFonts());
+        return s;
+    }();
+    return real;
+}
+
 } // namespace
 
 quint32 mciSendString(const QString& command, QString& reply, quint32 replyLength,
@@ -18,7 +33,7 @@ quint32 mciSendString(const QString& command, QString& reply, quint32 replyLengt
     const MciCommandScope inProgress;
     if (const auto& f = replacement())
         return f(command, reply, replyLength, callback);
-    return mci::realService().send(command, reply, replyLength, callback);
+    return service().send(command, reply, replyLength, callback);
 }
 
 MciFunction setMciService(MciFunction service) {
@@ -26,16 +41,20 @@ MciFunction setMciService(MciFunction service) {
 }
 
 qint64 mciPlayingPosition() {
-    return replacement() ? 0 : mci::realService().playingPosition();
+    return replacement() ? 0 : service().playingPosition();
 }
 
 void setMciOutputGain(float gain) {
     if (!replacement())
-        mci::realService().setOutputGain(gain);
+        service().setOutputGain(gain);
 }
 
 void warmUpMciService() {
-    mci::realService().warmUp();
+    service().warmUp();
+}
+
+void chooseMciSoundFonts(const QString& soundFonts) {
+    chosenSoundFonts() = soundFonts;
 }
 
 void writeMciReply(QString& reply, quint32 replyLength, const QString& text) {

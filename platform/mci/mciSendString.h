@@ -46,6 +46,10 @@ void setMciOutputGain(float gain);
 // background, so that the first play does not wait for them.
 void warmUpMciService();
 
+// The SoundFonts the real service loads, `;`-separated, the last on top;
+// told before its first use (empty: $YRNE_SOUNDFONT, else the default).
+void chooseMciSoundFonts(const QString& soundFonts);
+
 // Writes text as a reply: at most replyLength - 1 characters and a NUL, at
 // the start of reply, keeping the rest of the buffer.
 void writeMciReply(QString& reply, quint32 replyLength, const QString& text);

@@ -24,6 +24,8 @@ for need in libqt6widgets6 libqt6dbus6 libfluidsynth3 libsndfile1 libsdl2-2.0-0 
     [[ $depends == *"$need"* ]] || fail "Depends lacks $need: $depends"
 done
 [[ $(field Recommends) == *hardinfo* ]] || fail "does not recommend hardinfo"
+[[ $(field Suggests) == "fluid-soundfont-gm, fluid-soundfont-gs" ]] ||
+    fail "suggests \"$(field Suggests)\", not the fluid SoundFonts"
 
 dpkg-deb -c "$deb" >"$work/contents"
 for f in ./usr/lib/yrne/yrne ./usr/lib/yrne/yrne-sound.so ./usr/lib/yrne/yrne-help ./usr/lib/yrne/YRNE.HLP \

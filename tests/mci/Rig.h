@@ -151,3 +151,19 @@ inline double rms(const std::vector<float>& s, std::size_t fromFrame, std::size_
         sum += double(s[i]) * s[i];
     return std::sqrt(sum / double(2 * frames));
 }
+
+// The largest difference of b's 10 ms envelope from a's, against a's level,
+// where a sounds, over frames; the effects' own modulation keeps samples
+// from matching.
+inline double envelopeDistance(const std::vector<float>& a, const std::vector<float>& b,
+                               std::size_t frames) {
+    constexpr std::size_t WINDOW = 480;
+    double peak = 0;
+    for (std::size_t f = 0; f + WINDOW <= frames; f += WINDOW)
+        peak = std::max(peak, rms(a, f, WINDOW));
+    double worst = 0;
+    for (std::size_t f = 0; f + WINDOW <= frames; f += WINDOW)
+        if (const double level = rms(a, f, WINDOW); level > peak / 10)
+            worst = std::max(worst, std::abs(rms(b, f, WINDOW) / level - 1));
+    return worst;
+}

@@ -216,8 +216,8 @@ void TestBadInput::denseFileKeepsToTheBlockBudget() {
     auto song = parseMidi(bytes, SAMPLE_RATE);
     QVERIFY(song);
     SynthHost host(SAMPLE_RATE);
-    QVERIFY(host.synth());
-    MidiDevice device(host, std::move(*song));
+    QVERIFY(host.port());
+    MidiDevice device(*host.port(), host.channelDefaults(), std::move(*song));
     sendAndRender();
     device.tell(Op::PlayFrom, 0);
     device.apply(Op::PlayFrom, 0);

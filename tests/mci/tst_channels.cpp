@@ -46,20 +46,6 @@ std::vector<float> direct(const std::vector<Event>& events, std::size_t frames) 
     return out;
 }
 
-// The largest difference of b's 10 ms envelope from a's, against a's level,
-// where a sounds; the effects' own modulation keeps samples from matching.
-double distance(const std::vector<float>& a, const std::vector<float>& b, std::size_t frames) {
-    constexpr std::size_t WINDOW = 480;
-    double peak = 0;
-    for (std::size_t f = 0; f + WINDOW <= frames; f += WINDOW)
-        peak = std::max(peak, rms(a, f, WINDOW));
-    double worst = 0;
-    for (std::size_t f = 0; f + WINDOW <= frames; f += WINDOW)
-        if (const double level = rms(a, f, WINDOW); level > peak / 10)
-            worst = std::max(worst, std::abs(rms(b, f, WINDOW) / level - 1));
-    return worst;
-}
-
 } // namespace
 
 class TestChannels : public QObject {
@@ -84,7 +70,7 @@ void TestChannels::startAsTheSynthesizerDoes() {
     rig.render(48000); // the tails of an earlier file die away
     const auto played = rig.playFromStart("midifile", 48000);
     const auto fresh = direct({{0, 0x90, 60, 100}}, 48000);
-    const double d = distance(fresh, played, 48000);
+    const double d = envelopeDistance(fresh, played, 48000);
     QVERIFY2(d < 0.05, qPrintable(QString::number(d)));
 }
 
@@ -111,7 +97,7 @@ void TestChannels::resetAllControllersFoldedAsTheSynthesizerDoes() {
     std::vector<Event> events = setup;
     events.push_back({0, 0x90, 60, 100});
     const auto fresh = direct(events, 48000);
-    const double d = distance(fresh, played, 48000);
+    const double d = envelopeDistance(fresh, played, 48000);
     QVERIFY2(d < 0.05, qPrintable(QString::number(d)));
 }
 

@@ -36,7 +36,8 @@ private slots:
     void outOfRange();
     void repliesOfOtherCommands();
     void commandStormWhileRendering();
-    void missingSoundFont();
+    void soundFontChoice_data();
+    void soundFontChoice();
     void realServiceWakesTheEventLoop();
     void quietWhenNothingPlays();
 
@@ -296,29 +297,62 @@ void TestService::commandStormWhileRendering() {
     QVERIFY2(position >= 5000 && position < 10000, qPrintable(QString::number(position)));
 }
 
-void TestService::missingSoundFont() {
+void TestService::soundFontChoice_data() {
+    QTest::addColumn<QString>("env");       // $YRNE_SOUNDFONT; "*": the test's own
+    QTest::addColumn<QString>("chosen");    // "*": the test's own
+    QTest::addColumn<quint32>("code");      // of the MIDI open
+    QTest::addColumn<QStringList>("lines"); // what stderr says, line by line
+    const QString none = QStringLiteral("none.sf2"), text = QStringLiteral("text.sf2");
+    QTest::newRow("none where the variable points")
+        << none << QString() << MCIERR_CANNOT_LOAD_DRIVER
+        << QStringList{"cannot load the SoundFont \"" + rig.path(none) + "\": no such file",
+                       "\": no SoundFont could be loaded"};
+    QTest::newRow("chosen over the variable") << none << "*" << 0u << QStringList{};
+    QTest::newRow("one of two missing, the other loads")
+        << "*" << rig.path(none) + ";*" << 0u
+        << QStringList{"cannot load the SoundFont \"" + rig.path(none) + "\": no such file"};
+    QTest::newRow("not a SoundFont")
+        << "*" << rig.path(text) << MCIERR_CANNOT_LOAD_DRIVER
+        << QStringList{"cannot load the SoundFont \"" + rig.path(text) +
+                           "\": not a SoundFont FluidSynth can read",
+                       "\": no SoundFont could be loaded"};
+    QTest::newRow("a folder") << "*" << rig.path(QString()) << MCIERR_CANNOT_LOAD_DRIVER
+                              << QStringList{"\": not a regular file that can be read",
+                                             "\": no SoundFont could be loaded"};
+}
+
+void TestService::soundFontChoice() {
+    QFETCH(QString, env);
+    QFETCH(QString, chosen);
+    QFETCH(quint32, code);
+    QFETCH(QStringList, lines);
+    QVERIFY(fixtures::writeBytes(rig.path("text.sf2"), {'n', 'o', '\n'}));
     const QByteArray saved = qgetenv("YRNE_SOUNDFONT");
-    qputenv("YRNE_SOUNDFONT", rig.path("none.sf2").toUtf8());
+    const auto own = [&](QString x) {
+        return x.replace(QLatin1Char('*'), QString::fromUtf8(saved));
+    };
+    qputenv("YRNE_SOUNDFONT", env == QLatin1String("*") ? saved : rig.path(env).toUtf8());
     QTemporaryFile err;
     QVERIFY(err.open());
     const int savedErr = dup(2);
     dup2(err.handle(), 2);
-    quint32 code = 0;
+    quint32 got = 0;
     {
         Rig other;
-        code = other.openMidi(mid);
+        other.service.chooseSoundFonts(own(chosen));
+        got = other.openMidi(mid);
         QCOMPARE(other.openWave(wav), 0u); // Wave needs no SoundFont
     }
     dup2(savedErr, 2);
     ::close(savedErr);
     qputenv("YRNE_SOUNDFONT", saved);
-    QCOMPARE(code, MCIERR_CANNOT_LOAD_DRIVER);
+    QCOMPARE(got, code);
     err.seek(0);
-    const QByteArray said = err.readAll();
-    // Once for the SoundFont, once for the file that cannot play without it.
-    QCOMPARE(said.count('\n'), 2);
-    QVERIFY(said.contains("cannot load the SoundFont"));
-    QVERIFY(said.contains(QFile::encodeName(mid) + "\": no SoundFont"));
+    const QStringList said =
+        QString::fromUtf8(err.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(said.size() == lines.size(), qPrintable(said.join(QLatin1Char('|'))));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        QVERIFY2(said[i].contains(lines[i]), qPrintable(said[i]));
 }
 
 // Through the program's own entry, on SDL's dummy driver in real time: the

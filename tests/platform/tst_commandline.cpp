@@ -23,6 +23,8 @@ private slots:
     void answeredWithoutWindow();
     void arguments_data();
     void arguments();
+    void soundFonts_data();
+    void soundFonts();
 };
 
 void tst_commandline::initTestCase() {
@@ -114,6 +116,35 @@ void tst_commandline::arguments() {
         QVERIFY2(line.problem.isEmpty(), qPrintable(line.problem));
     else
         QVERIFY2(line.problem.contains(problem), qPrintable(line.problem));
+}
+
+void tst_commandline::soundFonts_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("soundFonts"); // null: not given
+    QTest::addColumn<QString>("file");
+    QTest::newRow("not given") << QStringList{"a.mid"} << QString() << "a.mid";
+    QTest::newRow("one, before the file")
+        << QStringList{"--soundfont=/s/gs.sf2", "a.mid"} << "/s/gs.sf2"
+        << "a.mid";
+    QTest::newRow("several, after the file")
+        << QStringList{"a.mid", "--soundfont=/s/gm.sf2;/s/gs.sf2"} << "/s/gm.sf2;/s/gs.sf2"
+        << "a.mid";
+    QTest::newRow("empty: given, none named") << QStringList{"--soundfont="} << "" << QString();
+    QTest::newRow("the last of two")
+        << QStringList{"--soundfont=/a.sf2", "--soundfont=/b.sf2"} << "/b.sf2" << QString();
+    QTest::newRow("after --, a file")
+        << QStringList{"--", "--soundfont=x"} << QString() << "--soundfont=x";
+}
+
+void tst_commandline::soundFonts() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, soundFonts);
+    QFETCH(QString, file);
+    const platform::CommandLine line = platform::readCommandLine(args, dir.path());
+    QVERIFY(line.unknownOption.isEmpty());
+    QCOMPARE(line.soundFonts.isNull(), soundFonts.isNull());
+    QCOMPARE(line.soundFonts, soundFonts);
+    QCOMPARE(line.file, file.isEmpty() ? file : at(file));
 }
 
 QTEST_GUILESS_MAIN(tst_commandline)

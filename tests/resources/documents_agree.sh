@@ -58,7 +58,7 @@ same "the strip's keys" README "$readme_strip" YRNE.HLP "$(help_keys 'Ico Menu �
 
 # Settings keys with their defaults, one "Key=default" a key ("-" for none).
 readme_settings=$(awk -F'|' '
-    /^\| `\[(Position|MusicFile|Setup)\]`/ {
+    /^\| `\[(Position|MusicFile|Setup|Sound)\]`/ {
         gsub(/[` ]/, "", $3); gsub(/ /, "", $4)
         n = split($3, key, ","); split($4, value, ",")
         for (i = 1; i <= n; i++) {
@@ -79,7 +79,7 @@ same "the settings and their defaults" README "$readme_settings" YRNE.HLP "$help
 readme_keys=$(sed 's/=[^ ]*//g' <<<"$readme_settings" | words)
 for page in "$man_en" "$man_ja"; do
     keys=$(awk '/^\.SH (FILES|ファイル)/ { on = 1; next } on && /^\.SH/ { exit } on' "$page" | plain |
-        grep -oE '\b((Main|SubMain|Setup)(With|Width|Height|Left|Top)|PlayFile|chkFullName)\b' | words)
+        grep -oE '\b((Main|SubMain|Setup)(With|Width|Height|Left|Top)|PlayFile|chkFullName|SoundFont)\b' | words)
     same "the settings keys" README "$readme_keys" "$(basename "$page")" "$keys"
 done
 

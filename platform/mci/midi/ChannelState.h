@@ -1,15 +1,11 @@
 #pragma once
-// What the channels of a song hold at any position: programs, controllers,
-// pitch bend. Worked out once when the file opens, as a checkpoint every few
-// thousand events, so that starting anywhere costs a copy, a short fold and
-// a few synthesizer calls instead of a replay of the file.
+// What the channels of a song hold: programs, controllers, pitch bend.
 
 #include "platform/mci/midi/MidiFile.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace platform::mci {
 
@@ -40,17 +36,6 @@ struct ChannelDefaults {
     std::array<bool, 128> keepsCc{};
     bool keepsBendRange = false;
     bool keepsBend = false;
-};
-
-class StateIndex {
-public:
-    StateIndex(const std::vector<MidiEvent>& events, const ChannelDefaults& defaults);
-    // The state the events before index build up, written into out.
-    void stateBefore(const std::vector<MidiEvent>& events, std::size_t index, SongState& out) const;
-
-private:
-    const ChannelDefaults& defaults_;
-    std::vector<SongState> checkpoints_; // checkpoints_[k]: before event k * STRIDE
 };
 
 } // namespace platform::mci

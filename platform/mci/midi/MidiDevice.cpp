@@ -4,16 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fluidsynth.h>
 
 namespace platform::mci {
 namespace {
 
 constexpr int SUSTAIN = 64;
-// FluidSynth renders in blocks of this many frames, and an event sent to it
-// takes effect at the start of the next block it renders.
-constexpr std::uint64_t SYNTH_BLOCK = 64;
 constexpr int RESET_ALL_CONTROLLERS = 121;
+constexpr int XG_SFX_BANK = 64;
 // An earlier file's effects are rendered out for no longer than this, and
 // count as gone once a block stays under SILENT.
 constexpr std::size_t DRAIN_LIMIT = 10 * SAMPLE_RATE;
@@ -24,74 +21,178 @@ bool isSetting(int cc) {
     return cc != 0 && cc != 32 && cc != 6 && cc != 38 && (cc < 96 || cc > 101) && cc < 120;
 }
 
+bool sameTunings(const ModuleState& a, const ModuleState& b) {
+    return a.masterCents == b.masterCents && a.masterCoarse == b.masterCoarse &&
+           a.keyShift == b.keyShift && a.drums == b.drums && a.partKeyShift == b.partKeyShift &&
+           a.scale == b.scale && a.drumPitch == b.drumPitch;
+}
+
 } // namespace
 
-MidiDevice::MidiDevice(SynthHost& host, MidiSong song)
-    : Device(song.endFrame), synth_(host.synth()), defaults_(host.channelDefaults()),
-      ahead_(host.framesAhead()), song_(std::move(song)), index_(song_.events, defaults_),
-      synthState_(defaults_.start), scratch_(2 * MAX_BLOCK), kept_(song_.endFrame) {
+MidiDevice::MidiDevice(MidiPort& port, const ChannelDefaults& defaults, MidiSong song)
+    : Device(song.endFrame), port_(port), defaults_(defaults), song_(std::move(song)),
+      index_(song_, defaults_), synthState_(defaults_.start), scratch_(2 * MAX_BLOCK),
+      kept_(song_.endFrame) {
     // Nothing has rendered the synthesizer since the last file closed: what
     // it was sounding then, its voices and its reverb and chorus, would ring
     // on at the start of this file. The voices are cut and the effects
     // rendered out, into nothing, before the reset.
-    fluid_synth_all_sounds_off(synth_, -1);
+    port_.allSoundsOff();
     drain();
-    fluid_synth_system_reset(synth_);
+    port_.reset();
 }
 
 void MidiDevice::drain() {
     bool loud = true;
     for (std::size_t frames = 0; loud && frames < DRAIN_LIMIT; frames += MAX_BLOCK) {
-        const float* sound = renderSynth(MAX_BLOCK);
-        loud =
-            std::any_of(sound, sound + 2 * MAX_BLOCK, [](float x) { return std::abs(x) > SILENT; });
+        port_.render(scratch_.data(), MAX_BLOCK);
+        loud = std::any_of(scratch_.begin(), scratch_.end(),
+                           [](float x) { return std::abs(x) > SILENT; });
     }
 }
 
 void MidiDevice::send(const MidiEvent& e) {
     const int ch = e.status & 0x0f;
+    if (e.status >= 0xf0) {
+        sendSysex(song_.sysexOf(e));
+        return;
+    }
     // What the synthesizer holds is followed, so that a start sends only what differs.
-    if (e.status >= 0xf0 || ((e.status & 0xf0) == 0xb0 && e.data1 == RESET_ALL_CONTROLLERS))
+    if ((e.status & 0xf0) == 0xb0 && e.data1 == RESET_ALL_CONTROLLERS)
         synthKnown_ = false;
     else
         synthState_[std::size_t(ch)].apply(e, defaults_);
     switch (e.status & 0xf0) {
     case 0x80:
-        fluid_synth_noteoff(synth_, ch, e.data1);
+        port_.noteOff(ch, e.data1);
         break;
     case 0x90:
         if (e.data2 == 0)
-            fluid_synth_noteoff(synth_, ch, e.data1);
+            port_.noteOff(ch, e.data1);
         else
-            fluid_synth_noteon(synth_, ch, e.data1, e.data2);
+            port_.noteOn(ch, e.data1, e.data2);
         break;
     case 0xa0:
-        fluid_synth_key_pressure(synth_, ch, e.data1, e.data2);
+        port_.keyPressure(ch, e.data1, e.data2);
         break;
     case 0xb0:
-        fluid_synth_cc(synth_, ch, e.data1, e.data2);
+        port_.controlChange(ch, e.data1, e.data2);
+        if (moduleReads(e.data1)) {
+            if (ModuleState next = module_; interpretControl(ch, e.data1, e.data2, next))
+                sendModule(next);
+            else
+                module_.nrpn = next.nrpn;
+        }
         break;
     case 0xc0:
-        fluid_synth_program_change(synth_, ch, e.data1);
+        sendProgram(ch, synthState_[std::size_t(ch)].cc[0], e.data1);
         break;
     case 0xd0:
-        fluid_synth_channel_pressure(synth_, ch, e.data1);
+        port_.channelPressure(ch, e.data1);
         break;
-    case 0xe0:
-        fluid_synth_pitch_bend(synth_, ch, e.data1 | e.data2 << 7);
+    default: // 0xe0
+        port_.pitchBend(ch, e.data1 | e.data2 << 7);
         break;
-    default: // 0xf0
-    {
-        const auto body = song_.sysexOf(e);
-        fluid_synth_sysex(synth_, body.data(), int(body.size()), nullptr, nullptr, nullptr, 0);
-    } break;
     }
+}
+
+void MidiDevice::sendSysex(std::span<const char> body) {
+    ModuleState next = module_;
+    const SysexChange change = interpretSysex(body, next);
+    switch (change.kind) {
+    case SysexChange::Synth:
+        port_.sysex(body);
+        synthKnown_ = false;
+        return;
+    case SysexChange::None:
+        return;
+    case SysexChange::Reset:
+        enterModule(next.module);
+        resetChannels(next.module, defaults_, target_.channels);
+        synthKnown_ = false;
+        for (int ch = 0; ch < MIDI_CHANNELS; ++ch)
+            sendState(ch, target_.channels[std::size_t(ch)]);
+        synthKnown_ = true;
+        break;
+    case SysexChange::Control:
+        synthState_[std::size_t(change.ch)].cc[std::size_t(change.cc)] = std::uint8_t(change.value);
+        port_.controlChange(change.ch, change.cc, change.value);
+        return;
+    case SysexChange::Rhythm:
+    case SysexChange::Effects:
+    case SysexChange::Master:
+    case SysexChange::Part:
+        break;
+    }
+    sendModule(next);
+    if (change.kind == SysexChange::Rhythm)
+        startPartOver(change.ch);
+}
+
+void MidiDevice::startPartOver(int ch) {
+    // As a module does, a part made a drum part or a normal one starts over
+    // from bank 0, program 0: sent after the part's type, the bank too, as
+    // the synthesizer keeps a drum part's bank.
+    ChannelState& c = synthState_[std::size_t(ch)];
+    c.cc[0] = c.cc[32] = 0;
+    c.program = 0;
+    port_.controlChange(ch, 0, 0);
+    port_.controlChange(ch, 32, 0);
+    port_.programChange(ch, 0);
+}
+
+void MidiDevice::enterModule(Module module) {
+    if (module == Module::Synth)
+        port_.reset();
+    else
+        port_.sysex(resetMessage(module));
+    // The reset has cleared the synthesizer's channels, but not its level
+    // and effects; the port's own reset clears them too.
+    ModuleState after;
+    after.module = module;
+    if (module != Module::Synth) {
+        after.level = module_.level;
+        after.reverbType = module_.reverbType;
+        after.reverbLevel = module_.reverbLevel;
+        after.chorusType = module_.chorusType;
+        after.chorusLevel = module_.chorusLevel;
+    }
+    module_ = after;
+}
+
+void MidiDevice::sendModule(const ModuleState& want) {
+    if (want.level != module_.level)
+        port_.setLevel(want.level);
+    Reverb reverb{};
+    Chorus chorus{};
+    if (want.reverbType != module_.reverbType || want.reverbLevel != module_.reverbLevel)
+        port_.setReverb(want.reverb(reverb) ? &reverb : nullptr);
+    if (want.chorusType != module_.chorusType || want.chorusLevel != module_.chorusLevel)
+        port_.setChorus(want.chorus(chorus) ? &chorus : nullptr);
+    for (int ch = 0; ch < MIDI_CHANNELS; ++ch) {
+        const auto c = std::size_t(ch);
+        if (want.drums[c] != module_.drums[c])
+            port_.setDrums(ch, want.drums[c]);
+        for (std::size_t p = 0; p < PART_PARAMETERS; ++p)
+            if (want.parameters[c][p] != module_.parameters[c][p])
+                port_.setPartParameter(ch, PartParameter(p), want.parameters[c][p]);
+    }
+    if (!sameTunings(want, module_)) {
+        KeyTuning was, now;
+        for (int ch = 0; ch < MIDI_CHANNELS; ++ch) {
+            const bool tunedBefore = module_.tuning(ch, was);
+            const bool tuned = want.tuning(ch, now);
+            if (tuned != tunedBefore || (tuned && now != was))
+                port_.setTuning(ch, tuned ? &now : nullptr);
+        }
+    }
+    module_ = want;
 }
 
 void MidiDevice::silenceNotes() {
     for (int ch = 0; ch < MIDI_CHANNELS; ++ch) {
-        fluid_synth_cc(synth_, ch, SUSTAIN, 0);
-        fluid_synth_all_notes_off(synth_, ch);
+        port_.controlChange(ch, SUSTAIN, 0);
+        port_.allNotesOff(ch);
     }
 }
 
@@ -120,9 +221,9 @@ void MidiDevice::leaveKept() {
     // its voices are cut, and what it had rendered ahead goes. The tails in
     // its reverb and chorus cannot be cleared short of rendering them out;
     // they die away.
-    fluid_synth_all_sounds_off(synth_, -1);
-    if (ahead_ > 0)
-        renderSynth(ahead_);
+    port_.allSoundsOff();
+    if (const std::size_t ahead = port_.framesAhead(); ahead > 0)
+        port_.render(scratch_.data(), ahead);
     kept_.dropFading(replayAt_);
 }
 
@@ -153,11 +254,16 @@ void MidiDevice::chase(std::uint64_t frame) {
                          [](const MidiEvent& e, std::uint64_t f) { return e.frame < f; }) -
         events.begin());
     // Every round starts alike: the channels get the programs and
-    // controllers the file has set before this point, and lose whatever the
-    // last round ended with.
-    index_.stateBefore(events, next_, target_);
+    // controllers the file has set before this point, the module its mode,
+    // masters and parts, and they lose whatever the last round ended with.
+    index_.stateBefore(song_, next_, target_);
+    if (target_.module.module != module_.module) {
+        enterModule(target_.module.module);
+        synthKnown_ = false;
+    }
+    sendModule(target_.module);
     for (int ch = 0; ch < MIDI_CHANNELS; ++ch)
-        sendState(ch, target_[std::size_t(ch)]);
+        sendState(ch, target_.channels[std::size_t(ch)]);
     synthKnown_ = true;
 }
 
@@ -166,43 +272,42 @@ void MidiDevice::sendState(int ch, const ChannelState& want) {
     for (int cc = 0; cc < 128; ++cc) {
         const auto i = std::size_t(cc);
         if (isSetting(cc) && (!synthKnown_ || has.cc[i] != want.cc[i]))
-            fluid_synth_cc(synth_, ch, cc, want.cc[i]);
+            port_.controlChange(ch, cc, want.cc[i]);
     }
     if (!synthKnown_ || has.program != want.program || has.cc[0] != want.cc[0] ||
         has.cc[32] != want.cc[32]) {
-        fluid_synth_cc(synth_, ch, 0, want.cc[0]);
-        fluid_synth_cc(synth_, ch, 32, want.cc[32]);
-        fluid_synth_program_change(synth_, ch, want.program);
+        port_.controlChange(ch, 0, want.cc[0]);
+        port_.controlChange(ch, 32, want.cc[32]);
+        sendProgram(ch, want.cc[0], want.program);
     }
     if (!synthKnown_ || has.bendRange != want.bendRange)
-        fluid_synth_pitch_wheel_sens(synth_, ch, want.bendRange);
+        port_.bendRange(ch, want.bendRange);
     if (!synthKnown_ || has.bend != want.bend)
-        fluid_synth_pitch_bend(synth_, ch, want.bend);
+        port_.pitchBend(ch, want.bend);
     if (!synthKnown_ || has.pressure != want.pressure)
-        fluid_synth_channel_pressure(synth_, ch, want.pressure);
+        port_.channelPressure(ch, want.pressure);
     has = want;
 }
 
-const float* MidiDevice::renderSynth(std::size_t frames) {
-    // Reverb and chorus are mixed into the dry sound inside the synthesizer,
-    // as its own drivers have it: cheaper than separate effect buffers.
-    float* sound = scratch_.data();
-    fluid_synth_write_float(synth_, int(frames), sound, 0, 2, sound, 1, 2);
-    // What it holds is read first; then it renders the blocks the rest needs.
-    ahead_ = frames <= ahead_ ? ahead_ - frames
-                              : (SYNTH_BLOCK - (frames - ahead_) % SYNTH_BLOCK) % SYNTH_BLOCK;
-    return sound;
+void MidiDevice::sendProgram(int ch, int bank, int program) {
+    // XG's SFX voices lie in bank 64, which FluidSynth's XG bank selection
+    // does not reach (it takes the LSB).
+    if (module_.module == Module::Xg && bank == XG_SFX_BANK)
+        port_.programOfBank(ch, bank, program);
+    else
+        port_.programChange(ch, program);
 }
 
 const float* MidiDevice::synthesize(float* out, std::size_t frames) {
-    const float* sound = renderSynth(frames);
+    float* sound = scratch_.data();
+    port_.render(sound, frames);
     for (std::size_t i = 0; i < 2 * frames; ++i)
         out[i] += sound[i];
     return sound;
 }
 
 std::uint64_t MidiDevice::takesEffectAt(std::uint64_t now, std::uint64_t frame) const {
-    const std::uint64_t block = now + ahead_; // the next block the synthesizer renders
+    const std::uint64_t block = now + port_.framesAhead(); // the next block the synthesizer renders
     return frame <= block ? block
                           : block + (frame - block + SYNTH_BLOCK - 1) / SYNTH_BLOCK * SYNTH_BLOCK;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The sequencer: a parsed MIDI file played into the shared synthesizer, each
-// event at its own frame. The synthesizer keeps sounding while stopped, so
+// The sequencer: a parsed MIDI file played into the shared synthesizer's
+// port, each event at its own frame, with a sound module's own messages
+// interpreted on the way. The synthesizer keeps sounding while stopped, so
 // release tails ring on into the next round as on a real instrument.
 // A round played whole from its start, after another played so, is kept
 // as the synthesizer made it; the rounds after it are played from the copy
@@ -15,19 +16,19 @@
 #include "platform/mci/KeptRound.h"
 #include "platform/mci/midi/ChannelState.h"
 #include "platform/mci/midi/MidiFile.h"
-#include "platform/mci/midi/SynthHost.h"
+#include "platform/mci/midi/MidiPort.h"
+#include "platform/mci/midi/StateIndex.h"
 
 #include <atomic>
-#include <fluidsynth.h>
 #include <vector>
 
 namespace platform::mci {
 
 class MidiDevice final : public Device {
 public:
-    // Silences and resets the synthesizer (host.synth(), not null): nothing
-    // of an earlier file carries over.
-    MidiDevice(SynthHost& host, MidiSong song);
+    // Silences and resets the synthesizer behind port: nothing of an
+    // earlier file carries over. defaults: how the synthesizer starts its channels.
+    MidiDevice(MidiPort& port, const ChannelDefaults& defaults, MidiSong song);
 
     // Events a block may send at most.
     static constexpr std::size_t EVENT_BUDGET = 512;
@@ -40,31 +41,37 @@ private:
     void afterTell(Op op) YRNE_REQUIRES(UI_THREAD) override;
     void renderSound(float* out, std::size_t frames, bool playing)
         YRNE_REQUIRES(RENDER_THREAD) override;
-    // Sends what the channels hold before frame, and plays on from there.
+    // Sends what the channels and the module hold before frame, and plays on from there.
     void chase(std::uint64_t frame);
     void silenceNotes();
     // Inside a round played from the copy: the synthesizer takes over.
     void leaveKept();
+    // The file's events enter the synthesizer here, and only here.
     void send(const MidiEvent& e);
+    void sendSysex(std::span<const char> body);
     void sendState(int ch, const ChannelState& want);
+    void startPartOver(int ch);
+    void sendProgram(int ch, int bank, int program);
+    // Puts the synthesizer into module's mode, as its reset does.
+    void enterModule(Module module);
+    // Sends what the module's masters and parts need to become want.
+    void sendModule(const ModuleState& want);
     // Renders what is left of earlier sound into nothing.
     void drain();
-    // The synthesizer's next frames, in scratch_.
-    const float* renderSynth(std::size_t frames);
-    // Adds them at out; gives them.
+    // Adds the synthesizer's next frames at out; gives them.
     const float* synthesize(float* out, std::size_t frames);
     // Where an event at frame, sent once the sound up to now is out, is heard.
     std::uint64_t takesEffectAt(std::uint64_t now, std::uint64_t frame) const;
 
     // The render thread's, once the device has joined the mixer; eventsSent_ any thread reads.
-    fluid_synth_t* synth_;
+    MidiPort& port_;
     const ChannelDefaults& defaults_;
-    std::size_t& ahead_; // frames the synthesizer has rendered beyond what it gave
     MidiSong song_;
     StateIndex index_;
-    SongState target_;       // kept here so that a start allocates nothing
+    SongPosition target_;    // kept here so that a start allocates nothing
     SongState synthState_;   // what the synthesizer's channels hold
-    bool synthKnown_ = true; // false after a system exclusive
+    ModuleState module_;     // what its module's masters and parts hold
+    bool synthKnown_ = true; // false after a message the synthesizer takes itself
     std::size_t next_ = 0;   // the first event not yet sent
     std::vector<float> scratch_;
     std::atomic<std::uint64_t> eventsSent_{0};

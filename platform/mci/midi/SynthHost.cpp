@@ -1,8 +1,11 @@
 #include "platform/mci/midi/SynthHost.h"
 
 #include "platform/mci/file/MediaFile.h"
+#include "platform/mci/mciErrors.h"
+#include "platform/mci/midi/ModuleState.h"
 #include "platform/runtime/ThreadStart.h"
 
+#include <QFileInfo>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +77,29 @@ ChannelDefaults learnDefaults(fluid_synth_t* synth) {
     return d;
 }
 
+// Debian's fluid-soundfont-gs: GS variation tones and drum kits.
+constexpr char DEBIAN_GS_SOUNDFONT[] = "/usr/share/sounds/sf2/FluidR3_GS.sf2";
+
+// Loads path on top of what is loaded; when it cannot, says so, and why, in one line.
+bool loadSoundFont(fluid_synth_t* synth, const QString& path) {
+    // The SoundFont is opened by name inside FluidSynth: make sure first that
+    // it is a regular file, so that a FIFO there cannot hang the load.
+    const quint32 error = openMediaFile(path).error;
+    const char* reason = error == MCIERR_FILE_NOT_FOUND ? "no such file"
+                         : error                        ? "not a regular file that can be read"
+                                                        : nullptr;
+    // Its first bytes are looked at before a loader is given it: some loaders
+    // say more than one line about a file not theirs.
+    const QByteArray name = path.toUtf8();
+    if (!reason && (!fluid_is_soundfont(name.constData()) ||
+                    fluid_synth_sfload(synth, name.constData(), 1) == FLUID_FAILED))
+        reason = "not a SoundFont FluidSynth can read";
+    if (reason)
+        std::fprintf(stderr, "yrne: cannot load the SoundFont \"%s\": %s\n",
+                     path.toUtf8().constData(), reason);
+    return !reason;
+}
+
 } // namespace
 
 void SynthHost::SettingsDeleter::operator()(fluid_settings_t* s) const {
@@ -101,24 +127,36 @@ void SynthHost::startLoading() {
     });
 }
 
-fluid_synth_t* SynthHost::synth() {
+MidiPort* SynthHost::port() {
     startLoading();
     loading_.wait();
-    return synth_.get();
+    return port_.get();
 }
 
-QString SynthHost::soundFontPath() {
-    if (const char* env = std::getenv("YRNE_SOUNDFONT"); env && *env)
-        return QString::fromUtf8(env);
+void SynthHost::choose(const QString& soundFonts) {
+    if (!loading_.valid())
+        chosen_ = soundFonts;
+}
+
+QStringList SynthHost::soundFontPaths(const QString& chosen) {
+    const auto split = [](const QString& list) {
+        return list.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    };
+    if (const QStringList paths = split(chosen); !paths.isEmpty())
+        return paths;
+    if (const QStringList paths = split(qEnvironmentVariable("YRNE_SOUNDFONT")); !paths.isEmpty())
+        return paths;
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
     char* path = nullptr;
-    QString result;
+    QStringList result;
     if (settings &&
         fluid_settings_dupstr(settings.get(), "synth.default-soundfont", &path) == FLUID_OK &&
         path) {
-        result = QString::fromUtf8(path);
+        result << QString::fromUtf8(path);
         fluid_free(path);
     }
+    if (!result.isEmpty() && QFileInfo(QString::fromLatin1(DEBIAN_GS_SOUNDFONT)).isFile())
+        result << QString::fromLatin1(DEBIAN_GS_SOUNDFONT);
     return result;
 }
 
@@ -126,24 +164,31 @@ void SynthHost::load() {
     // Our own one line says what went wrong; FluidSynth's logging stays quiet.
     for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
         fluid_set_log_function(level, nullptr, nullptr);
-    const QString path = soundFontPath();
+    const QStringList paths = soundFontPaths(chosen_);
     settings_.reset(new_fluid_settings());
     if (!settings_)
         return;
     fluid_settings_setnum(settings_.get(), "synth.sample-rate", double(sampleRate_));
+    // The synthesizer takes the system exclusives of a module's first device
+    // number, and starts in GS bank selection; a GS reset or an XG System
+    // On turns it to the module's.
+    fluid_settings_setint(settings_.get(), "synth.device-id", DEVICE_ID);
+    fluid_settings_setstr(settings_.get(), "synth.midi-bank-select", "gs");
     synth_.reset(new_fluid_synth(settings_.get()));
-    // The SoundFont is opened by name inside FluidSynth: make sure first that
-    // it is a regular file, so that a FIFO there cannot hang the load.
-    const bool regular = !path.isEmpty() && openMediaFile(path).error == 0;
+    if (!synth_)
+        return;
     loadOnThisThreadOnly();
-    if (!synth_ || !regular ||
-        fluid_synth_sfload(synth_.get(), path.toUtf8().constData(), 1) == FLUID_FAILED) {
-        std::fprintf(stderr, "yrne: cannot load the SoundFont \"%s\" (set YRNE_SOUNDFONT)\n",
-                     path.toUtf8().constData());
+    int loaded = 0;
+    for (const QString& path : paths)
+        loaded += loadSoundFont(synth_.get(), path) ? 1 : 0;
+    if (paths.isEmpty())
+        std::fprintf(stderr, "yrne: no SoundFont chosen, and FluidSynth names none\n");
+    if (loaded == 0) {
         synth_.reset();
         return;
     }
     defaults_ = learnDefaults(synth_.get());
+    port_ = std::make_unique<FluidPort>(synth_.get());
 }
 
 } // namespace platform::mci

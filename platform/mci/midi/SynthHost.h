@@ -3,8 +3,10 @@
 // from start-up so that the first MIDI open waits as little as possible.
 
 #include "platform/mci/midi/ChannelState.h"
+#include "platform/mci/midi/FluidPort.h"
 
 #include <QString>
+#include <QStringList>
 #include <fluidsynth.h>
 #include <future>
 #include <memory>
@@ -19,20 +21,23 @@ public:
     SynthHost(const SynthHost&) = delete;
     SynthHost& operator=(const SynthHost&) = delete;
 
+    // The SoundFonts the user chose, `;`-separated, the last on top; taken
+    // before the load begins, else not used.
+    void choose(const QString& soundFonts);
     // Begins loading; later calls do nothing.
     void startLoading();
-    // Waits for the load. Null when no SoundFont could be loaded (said once on stderr).
-    fluid_synth_t* synth();
+    // Waits for the load. Null when no SoundFont could be loaded (said once
+    // on stderr). The port outlives files, and with it what the
+    // synthesizer has rendered ahead.
+    MidiPort* port();
     // How the synthesizer starts its channels; read once it has loaded
-    // (after synth() has given one).
+    // (after port() has given one).
     const ChannelDefaults& channelDefaults() const { return defaults_; }
 
-    // Frames the synthesizer has rendered beyond what has been read from it:
-    // it renders whole blocks. Kept here, as the synthesizer outlives files.
-    std::size_t& framesAhead() { return framesAhead_; }
-
-    // $YRNE_SOUNDFONT, else FluidSynth's configured default SoundFont.
-    static QString soundFontPath();
+    // The SoundFonts to load, the last on top: those chosen, else
+    // $YRNE_SOUNDFONT's, else FluidSynth's configured default with
+    // Debian's GS SoundFont on it when that is installed.
+    static QStringList soundFontPaths(const QString& chosen = {});
 
 private:
     void load();
@@ -44,14 +49,16 @@ private:
         void operator()(fluid_synth_t* s) const;
     };
     int sampleRate_;
-    // The loading thread's until loading_ is waited for; then the synth is
-    // the render thread's while a sequencer plays, else its opener's.
+    QString chosen_; // the UI thread's, before the load begins
+    // The loading thread's until loading_ is waited for; then the synth and
+    // its port are the render thread's while a sequencer plays, else its
+    // opener's.
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings_;
     std::unique_ptr<fluid_synth_t, SynthDeleter> synth_;
+    std::unique_ptr<FluidPort> port_;
     ChannelDefaults defaults_;
-    std::size_t framesAhead_ = 0; // the render thread's, as the synth is
-    std::once_flag started_;      // any thread
-    std::future<void> loading_;   // set once under started_, then waited for by any thread
+    std::once_flag started_;    // any thread
+    std::future<void> loading_; // set once under started_, then waited for by any thread
 };
 
 } // namespace platform::mci

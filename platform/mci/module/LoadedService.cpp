@@ -22,6 +22,7 @@ public:
                    : MCIERR_INVALID_DEVICE_NAME;
     }
     void warmUp() override {}
+    void chooseSoundFonts(const QString&) override {}
     qint64 playingPosition() const override { return 0; }
     void setOutputGain(float) override {}
 };
