@@ -56,12 +56,6 @@ float storedPlace(const QString& key) {
     return platform::CSng(setting(QStringLiteral("Position"), key));
 }
 
-void centre(platform::Form& f) {
-    const platform::Application& app = platform::App();
-    f.setLeft((app.ScreenWidth() - f.Width()) / 2);
-    f.setTop((app.ScreenHeight() - f.Height()) / 2);
-}
-
 struct Placement {
     QString widthKey;
     int widthDefault;
@@ -111,11 +105,12 @@ const Placement* placementOf(const QString& FormTag) {
 void keepOnScreen(platform::Form& f) {
     const platform::Application& app = platform::App();
     const float sw = app.ScreenWidth(), sh = app.ScreenHeight();
-    if (f.Left() >= 0 && f.Top() >= 0 && f.Left() + f.Width() <= sw &&
+    const QSizeF outer = f.outerSize();
+    if (f.Left() >= 0 && f.Top() >= 0 && f.Left() + outer.width() <= sw &&
         f.Top() + f.titleBarHeight() <= sh)
         return;
-    f.setLeft(std::clamp(f.Left(), 0.f, std::max(0.f, sw - f.Width())));
-    f.setTop(std::clamp(f.Top(), 0.f, std::max(0.f, sh - f.Height())));
+    f.setLeft(std::clamp(f.Left(), 0.f, std::max(0.f, sw - float(outer.width()))));
+    f.setTop(std::clamp(f.Top(), 0.f, std::max(0.f, sh - float(outer.height()))));
 }
 
 // Left and Top are trapped one by one: a missing or non-numeric place is
@@ -134,7 +129,7 @@ void placeLeftTop(platform::Form& f, const Placement& p) {
                 return;
             }
             if (p.centreWhenMissing)
-                centre(f);
+                f.centreOnScreen();
         }
     }
 }
@@ -152,8 +147,9 @@ void place(platform::Form& f, const Placement& p) {
 // window's, from both windows' sizes as they stand.
 void placeBesideMain(platform::Form& f) {
     const platform::Form& main = form<frmMain>();
-    f.setLeft(main.Left() + float(std::nearbyint(main.Width() - f.Width())));
-    f.setTop(main.Top() + float(std::nearbyint(main.Height() - f.Height())));
+    const QSizeF mainOuter = main.outerSize(), outer = f.outerSize();
+    f.setLeft(main.Left() + float(std::nearbyint(mainOuter.width() - outer.width())));
+    f.setTop(main.Top() + float(std::nearbyint(mainOuter.height() - outer.height())));
 }
 
 } // namespace

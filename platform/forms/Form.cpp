@@ -28,6 +28,11 @@ constexpr double designCaptionTwips = 285;
 // The narrowest window that still shows its icon, some of its caption and
 // its boxes: 112 pixels at 96 DPI, as the classic desktop allowed.
 constexpr double minimumFramedWidthTwips = 1680;
+// The frame the client areas were laid out in, in device pixels across and
+// down: openbox's, 1 at the sides and below and 20 above. A thicker frame
+// grows the outer rectangle by the difference instead of taking it from the
+// client area.
+constexpr QSize referenceFrame(2, 21);
 
 } // namespace
 
@@ -42,11 +47,13 @@ Form::Form() : QWidget(nullptr) {
 Form::~Form() = default;
 
 void Form::setLeft(float v) {
+    centredX_ = false;
     twips_.moveLeft(v);
     applyGeometry();
 }
 
 void Form::setTop(float v) {
+    centredY_ = false;
     twips_.moveTop(v);
     applyGeometry();
 }
@@ -80,20 +87,28 @@ QMargins Form::frameMargins() const {
 // Qt rounds each edge of the frame to whole logical pixels on its own (a
 // 1-pixel border is a whole one at 2x, both sides): the client is sized with
 // the frame's width and height in device pixels, rounded once.
-QSize Form::logicalFrame(const QMargins& device) const {
+QSize Form::logicalFrame(QSize device) const {
     const double ratio = devicePixelRatioF();
-    return {qRound((device.left() + device.right()) / ratio),
-            qRound((device.top() + device.bottom()) / ratio)};
+    return {qRound(device.width() / ratio), qRound(device.height() / ratio)};
 }
 
 void Form::applyGeometry() {
     const Application& app = App();
-    const QRect px = twipsToPixels(twips_, app.TwipsPerPixelX(), app.TwipsPerPixelY());
     QWindow* handle = isVisible() ? windowHandle() : nullptr;
     framedAs_ = handle ? handle->frameMargins() : QMargins();
-    appliedFrame_ = logicalFrame(frameMargins());
-    const QSize client(std::max(1, px.width() - appliedFrame_.width()),
-                       std::max(1, px.height() - appliedFrame_.height()));
+    const QMargins m = frameMargins();
+    const QSize device(m.left() + m.right(), m.top() + m.bottom());
+    // The client keeps what it has inside the reference frame.
+    countedFrame_ = logicalFrame(device.boundedTo(referenceFrame));
+    excess_ = logicalFrame(device) - countedFrame_;
+    const QSizeF outer = outerSize();
+    if (centredX_)
+        twips_.moveLeft(float((app.ScreenWidth() - outer.width()) / 2));
+    if (centredY_)
+        twips_.moveTop(float((app.ScreenHeight() - outer.height()) / 2));
+    const QRect px = twipsToPixels(twips_, app.TwipsPerPixelX(), app.TwipsPerPixelY());
+    const QSize client(std::max(1, px.width() - countedFrame_.width()),
+                       std::max(1, px.height() - countedFrame_.height()));
     applying_ = true;
     if (borderStyle_ == vbSizable) {
         setMinimumSize(1, 1);
@@ -108,6 +123,12 @@ void Form::applyGeometry() {
         move(px.topLeft());
     applying_ = false;
     coverBeyondDesign();
+}
+
+QSizeF Form::outerSize() const {
+    const Application& app = App();
+    return twips_.size() +
+           QSizeF(excess_.width() * app.TwipsPerPixelX(), excess_.height() * app.TwipsPerPixelY());
 }
 
 QSizeF Form::minimumFramedSize() const {
@@ -151,7 +172,7 @@ void Form::setCaption(const QString& text) {
 }
 
 QSize Form::outerPixels() const {
-    return size() + appliedFrame_;
+    return size() + countedFrame_;
 }
 
 int Form::WindowState() const {
@@ -309,8 +330,7 @@ void Form::setStartUpPosition(int position) {
 }
 
 void Form::centreOnScreen() {
-    const Application& app = App();
-    twips_.moveTopLeft({(app.ScreenWidth() - Width()) / 2, (app.ScreenHeight() - Height()) / 2});
+    centredX_ = centredY_ = true;
     applyGeometry();
 }
 

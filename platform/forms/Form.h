@@ -87,6 +87,15 @@ public:
     // and the height of the title bar with the frame above it, in twips.
     QSizeF minimumFramedSize() const;
     float titleBarHeight() const;
+    // The outer size on this desktop, in twips: Width and Height grown by as
+    // much as the window manager's frame is thicker than the thin one the
+    // client area was laid out in, so that no frame cuts the design.
+    // Centring and placing beside another window measure with it.
+    QSizeF outerSize() const;
+    // Centres the outer rectangle on the screen, and keeps it centred once
+    // the window manager's real frame is known; Left or Top set later ends
+    // that on its axis.
+    void centreOnScreen();
     // The part of the client area that the window shows, in pixels: its
     // outer size less the frame its sizes were designed with. Anything the
     // window holds beyond it is covered, whatever frame the window manager
@@ -131,21 +140,25 @@ private:
     void updateFlags();
     void applyMotifHints();
     void refuseState();
-    void centreOnScreen();
     // The window manager's frame in device pixels.
     QMargins frameMargins() const;
-    QSize logicalFrame(const QMargins& device) const;
+    QSize logicalFrame(QSize device) const;
     bool hasTitleBar() const;
     bool framed() const;
     void coverBeyondDesign();
-    // The outer size in pixels, with the frame the geometry was applied with.
+    // The outer size in pixels as Width and Height have it: the client with
+    // the part of the frame it was laid out in.
     QSize outerPixels() const;
 
     QRectF twips_;
-    // The frame as Qt saw it, and its width and height in pixels, when the
-    // geometry was last applied.
+    // The frame as Qt saw it when the geometry was last applied; of its
+    // width and height in pixels, the part within the reference frame and
+    // the part beyond it.
     QMargins framedAs_;
-    QSize appliedFrame_;
+    QSize countedFrame_;
+    QSize excess_;
+    bool centredX_ = false;
+    bool centredY_ = false;
     QPointer<QAbstractButton> cancelButton_;
     std::vector<QPointer<QWidget>> tabOrder_;
     QWidget beyondDesign_{this};

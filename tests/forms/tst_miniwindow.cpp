@@ -126,8 +126,9 @@ void tst_miniwindow::oneRowShows() {
         frmSubMain& f = minimised();
         QVERIFY(f.isVisible());
         QList<const QWidget*> seen;
+        // (Leaving out the masked cover over what lies beyond the design.)
         for (const QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (w->isVisible() && f.rect().intersects(w->geometry()))
+            if (w->isVisible() && w->mask().isEmpty() && f.rect().intersects(w->geometry()))
                 seen << w;
         QCOMPARE(seen.size(), tall ? 7 : 6);
         QCOMPARE(seen.contains(&f.cbtPlay[1]), tall);

@@ -287,6 +287,8 @@ void tst_setup::placedBesideTheMainWindow() {
     QFETCH(QRectF, expected);
     writeSettingsFile("[Position]\n" + stored);
     TestApp t;
+    // Both framed alike (offscreen draws 2 pixels round every window).
+    t.app().Forms.setFrameEstimate({2, 2, 2, 2});
     frmMain& main = form<frmMain>();
     main.Show();
     main.setLeft(3000); // where the user moved it

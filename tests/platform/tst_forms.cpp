@@ -80,6 +80,8 @@ private slots:
     void sizeableBorderFollowsTheUser();
     void fittingIntoTheFrameIsNoResize();
     void startsCentredOnTheScreen();
+    void thickFrameGrowsTheOuterRectangle_data();
+    void thickFrameGrowsTheOuterRectangle();
 
 private:
     Counts counts;
@@ -380,7 +382,9 @@ void tst_forms::sizeableBorderFollowsTheUser() {
     f.resize(300, f.height()); // as the window manager does for the user
     QCOMPARE(f.Width(), 4500.f);
     f.setWidth(1500);
-    QCOMPARE(f.frameGeometry().width(), 100); // the outer size, frame included
+    // The outer size, frame included: offscreen's frame, 2 pixels each side,
+    // is 2 wider than the reference frame.
+    QCOMPARE(f.frameGeometry().width(), 102);
     QVERIFY(f.maximumWidth() > 1000);
 }
 
@@ -395,7 +399,7 @@ void tst_forms::fittingIntoTheFrameIsNoResize() {
     const int before = f.width();
     f.move(f.pos() + QPoint(1, 1)); // the first move after framing
     QCoreApplication::processEvents();
-    QCOMPARE(f.frameGeometry().width(), 200);
+    QCOMPARE(f.frameGeometry().width(), 202); // 2 beyond the reference frame
     QVERIFY(f.width() < before);
     QCOMPARE(counts.resizes, 1);
 }
@@ -413,6 +417,43 @@ void tst_forms::startsCentredOnTheScreen() {
     f.setLeft(0);
     f.setDesignClientSize(1500, 1500);
     QCOMPARE(f.Left(), 0.f);
+}
+
+// The client area is what it is inside openbox's thin frame (1, 1, 20, 1)
+// whatever frame the window manager draws: a thicker one grows the outer
+// rectangle, and the centring measures with that; a thinner one keeps the
+// stored outer size. Width and Height stay the stored size.
+void tst_forms::thickFrameGrowsTheOuterRectangle_data() {
+    QTest::addColumn<QMargins>("frame"); // left, top, right, bottom
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QSize>("outer");
+    QTest::newRow("openbox") << QMargins(1, 20, 1, 1) << QSize(198, 79) << QSize(200, 100);
+    QTest::newRow("xfwm4") << QMargins(5, 29, 5, 5) << QSize(198, 79) << QSize(208, 113);
+    QTest::newRow("mutter") << QMargins(0, 37, 0, 0) << QSize(200, 79) << QSize(200, 116);
+    QTest::newRow("none") << QMargins() << QSize(200, 100) << QSize(200, 100);
+}
+
+void tst_forms::thickFrameGrowsTheOuterRectangle() {
+    QFETCH(QMargins, frame);
+    QFETCH(QSize, client);
+    QFETCH(QSize, outer);
+    TestApp t(96, QSize(1024, 768));
+    t.app().Forms.setFrameEstimate(frame);
+    frmProbe& f = form<frmProbe>();
+    f.setWidth(3000);
+    f.setHeight(1500);
+    f.centreOnScreen();
+    QCOMPARE(f.size(), client);
+    QCOMPARE(f.outerSize(), QSizeF(outer * 15));
+    QCOMPARE(f.Width(), 3000.f);
+    QCOMPARE(f.Height(), 1500.f);
+    QCOMPARE(f.Left(), (1024 - outer.width()) * 15 / 2.f);
+    QCOMPARE(f.Top(), (768 - outer.height()) * 15 / 2.f);
+    // Placed by hand on one axis, it stays there; the other stays centred.
+    f.setLeft(150);
+    f.setHeight(3000);
+    QCOMPARE(f.Left(), 150.f);
+    QCOMPARE(f.Top(), (768 - outer.height() - 100) * 15 / 2.f);
 }
 
 void tst_forms::shortTimerTicksOnEachSecond() {
