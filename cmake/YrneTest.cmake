@@ -36,16 +36,19 @@ function(yrne_register_test name executable env labels)
     endif()
 endfunction()
 
-# yrne_add_gui_test(NAME tst_gui_name TIMEOUT seconds COMMAND script args...)
+# yrne_add_gui_test(NAME tst_gui_name TIMEOUT seconds [WM manager] COMMAND script args...)
 # A script (beside the calling CMakeLists.txt) run on a fresh Xvfb display at
-# 96 DPI. One at a time, so that their timings do not disturb one another;
-# not part of the sanitizer run.
+# 96 DPI under a window manager (default openbox). One at a time, so that
+# their timings do not disturb one another; not part of the sanitizer run.
 function(yrne_add_gui_test)
-    cmake_parse_arguments(T "" "NAME;TIMEOUT" "COMMAND" ${ARGN})
+    cmake_parse_arguments(T "" "NAME;TIMEOUT;WM" "COMMAND" ${ARGN})
     list(POP_FRONT T_COMMAND script)
     add_test(NAME ${T_NAME}
         COMMAND ${YRNE_TEST_BUS} ${CMAKE_SOURCE_DIR}/scripts/on-display
                 ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${T_COMMAND})
     set_tests_properties(${T_NAME} PROPERTIES LABELS "gui;nosan" TIMEOUT ${T_TIMEOUT}
                                               RESOURCE_LOCK display)
+    if(T_WM)
+        set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT YRNE_WM=${T_WM})
+    endif()
 endfunction()

@@ -29,10 +29,11 @@ constexpr double designCaptionTwips = 285;
 // its boxes: 112 pixels at 96 DPI, as the classic desktop allowed.
 constexpr double minimumFramedWidthTwips = 1680;
 // The frame the client areas were laid out in, in device pixels across and
-// down: openbox's, 1 at the sides and below and 20 above. A thicker frame
-// grows the outer rectangle by the difference instead of taking it from the
-// client area.
+// down: openbox's, 1 at the sides and below and 20 above, and below a
+// sizeable window a 5-pixel handle. A thicker frame grows the outer
+// rectangle by the difference instead of taking it from the client area.
 constexpr QSize referenceFrame(2, 21);
+constexpr QSize sizeableReferenceFrame(2, 25);
 
 } // namespace
 
@@ -99,7 +100,8 @@ void Form::applyGeometry() {
     const QMargins m = frameMargins();
     const QSize device(m.left() + m.right(), m.top() + m.bottom());
     // The client keeps what it has inside the reference frame.
-    countedFrame_ = logicalFrame(device.boundedTo(referenceFrame));
+    countedFrame_ = logicalFrame(
+        device.boundedTo(borderStyle_ == vbSizable ? sizeableReferenceFrame : referenceFrame));
     excess_ = logicalFrame(device) - countedFrame_;
     const QSizeF outer = outerSize();
     if (centredX_)

@@ -14,10 +14,6 @@ mkdir -p "$out"
 . "$(dirname "$0")/session.sh"
 
 face='#C0C0C0'
-press() { xdotool windowactivate --sync "$1" key "$2" 2>/dev/null || xdotool key "$2"; }
-waitGone() {
-    timeout 10 bash -c "while xdotool search --all --onlyvisible --pid $pid --name '^$1\$' >/dev/null 2>&1; do sleep 0.1; done"
-}
 declare -A size
 # SCALE NAME ID: records the window's outer size, its frame and its client
 # area's picture, and at 2x keeps a screenshot of it.

@@ -1,6 +1,7 @@
 # Sourced by the display tests, each run on a display of its own
-# (scripts/on-display): a private home for the program, openbox on the
-# display, and the helpers every test uses.
+# (scripts/on-display): a private home for the program, a window manager on
+# the display (YRNE_WM: openbox, the default, xfwm4 or mutter), and the
+# helpers every test uses.
 # A script may set SDL_AUDIODRIVER before sourcing (default dummy) and define
 # on_exit for clean-up of its own.
 
@@ -56,9 +57,82 @@ outer() {
     echo $((cx - fl)) $((cy - ft)) $((cw + fl + fr)) $((ch + ft + fb)) "$ch"
 }
 
-openbox >"$work/openbox.log" 2>&1 &
+# KEY to the window ID, activated first.
+press() { xdotool windowactivate --sync "$1" key "$2" 2>/dev/null || xdotool key "$2"; }
+# TITLE: the program's ($pid) window of that title is gone within 10 s.
+waitGone() {
+    timeout 10 bash -c "while xdotool search --all --onlyvisible --pid $pid --name '^$1\$' >/dev/null 2>&1; do sleep 0.1; done"
+}
+state() { xprop -id "$1" WM_STATE | awk '/window state/{print $3}'; }
+# ID SECONDS: the window is mapped and normal within that time.
+becomesNormal() {
+    timeout "$2" bash -c "until [ \"\$(xprop -id $1 WM_STATE 2>/dev/null | awk '/window state/{print \$3}')\" = Normal ] &&
+        xwininfo -id $1 | grep -q IsViewable; do sleep 0.05; done"
+}
+# ID NAME FUNCTIONS DECORATIONS RESIZABLE: the hints we write and what the
+# window manager makes of them; keeps a picture of the title bar. openbox
+# keeps close and minimise on every window and maximise on a resizable one
+# whatever the hints say: the tests try those requests, which do nothing.
+hints() {
+    local motif actions x y w ft
+    motif=$(xprop -id "$1" _MOTIF_WM_HINTS | sed 's/.*= //')
+    [ "$motif" = "0x3, $3, $4, 0x0, 0x0" ] || fail "$2: Motif hints '$motif', expected functions $3, decorations $4"
+    actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+    if [ "$5" = yes ]; then
+        [[ $actions == *_NET_WM_ACTION_RESIZE* ]] || fail "$2: not resizable ($actions)"
+    else
+        [[ $actions != *_NET_WM_ACTION_RESIZE* ]] || fail "$2: resizable ($actions)"
+        [[ $actions != *MAXIMIZE* ]] || fail "$2: the window manager offers maximise ($actions)"
+    fi
+    [ -n "$(xprop -id "$1" _NET_WM_ICON | head -c 40)" ] || fail "$2: no icon for the task list"
+    read -r x y w _ < <(outer "$1")
+    read -r _ _ ft _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    [ "$ft" -gt 0 ] && import -window root -crop "${w}x${ft}+${x}+${y}" "$out/icon-$2.png"
+    echo "$2: hints as designed; $wm allows ${actions#*= }"
+}
+# ID NAME: the window's outer rectangle is centred on the 1024 x 768 screen.
+centred() {
+    local x y w h
+    read -r x y w h _ < <(outer "$1")
+    [ $((2 * x + w - 1024)) -ge -1 ] && [ $((2 * x + w - 1024)) -le 1 ] &&
+        [ $((2 * y + h - 768)) -ge -1 ] && [ $((2 * y + h - 768)) -le 1 ] ||
+        fail "$2 is not centred on the screen: ${w}x${h}+${x}+${y}"
+}
+# ID OWNER NAME: the window is transient for its owner.
+ownedBy() {
+    local owner
+    owner=$(xprop -id "$1" WM_TRANSIENT_FOR | awk '{print $NF}')
+    [ "$((owner))" -eq "$2" ] || fail "$3 is transient for '$owner', not for window $2"
+}
+
+wm=${YRNE_WM:-openbox}
+case $wm in
+openbox) openbox >"$work/wm.log" 2>&1 & ;;
+# Xfce's, without its compositor and session manager (none runs here).
+xfwm4) xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 & ;;
+# GNOME's, on X11.
+mutter) mutter --x11 --replace --sm-disable >"$work/wm.log" 2>&1 & ;;
+*) fail "no window manager '$wm' for the tests" ;;
+esac
 # Ready once it says it can activate a window, which xdotool asks for; a
 # loaded machine may take some seconds.
 wm_ready() { [[ $(xprop -root _NET_SUPPORTED 2>/dev/null) == *_NET_ACTIVE_WINDOW* ]]; }
 timeout 60 bash -c "$(declare -f wm_ready); until wm_ready; do sleep 0.1; done" ||
-    fail "openbox did not start on the display"
+    fail "$wm did not start on the display"
+
+# ID NAME WIDTH HEIGHT [FRAME_HEIGHT]: the window's client area becomes the
+# one its outer size WIDTH x HEIGHT leaves inside openbox's frame (1, 1, 20,
+# 1; FRAME_HEIGHT 25 for a sizeable window, with its handle below) whatever
+# frame this window manager draws: a thicker frame grows the outer rectangle
+# instead. WIDTH "-": only the height is checked.
+designed() {
+    local fl fr ft fb ew eh client ref=${5:-21}
+    outer "$1" >/dev/null || fail "$2 was never framed"
+    read -r fl fr ft fb < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    ew=$(($3 - (fl + fr < 2 ? fl + fr : 2))) eh=$(($4 - (ft + fb < ref ? ft + fb : ref)))
+    [ "$3" = - ] && ew='[0-9]*'
+    client() { xwininfo -id "$1" | awk '/^  Width/{w=$2} /^  Height/{h=$2} END{print w"x"h}'; }
+    timeout 10 bash -c "$(declare -f client); until [[ \$(client $1) == $ew'x'$eh ]]; do sleep 0.05; done" ||
+        fail "$2 under $wm: client area $(client "$1"), expected ${ew}x${eh} (outer ${3}x${4} in openbox's frame)"
+    echo "$2 under $wm: frame $fl,$fr,$ft,$fb, client $(client "$1"), outer $(outer "$1" | cut -d' ' -f3,4)"
+}

@@ -23,7 +23,6 @@ gone_within() {
     done
     return 1
 }
-press() { xdotool windowactivate --sync "$1" key "$2" 2>/dev/null || xdotool key "$2"; }
 # TITLE: the id of the program's visible window of that title.
 shown() { window "$1" "$pid" || fail "$state: no window '$1'" >&2; }
 

@@ -10,10 +10,6 @@ out=$2
 mkdir -p "$out"
 . "$(dirname "$0")/session.sh"
 
-waitGone() {
-    timeout 10 bash -c "while xdotool search --all --onlyvisible --pid $pid --name '^$1\$' >/dev/null 2>&1; do sleep 0.1; done"
-}
-press() { xdotool windowactivate --sync "$1" key "$2" 2>/dev/null || xdotool key "$2"; }
 
 "$yrne" >"$work/yrne.log" 2>&1 &
 pid=$!

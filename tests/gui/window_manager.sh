@@ -15,51 +15,6 @@ out=$3
 mkdir -p "$out"
 . "$(dirname "$0")/session.sh"
 
-press() { xdotool windowactivate --sync "$1" key "$2" 2>/dev/null || xdotool key "$2"; }
-waitGone() {
-    timeout 10 bash -c "while xdotool search --all --onlyvisible --pid $pid --name '^$1\$' >/dev/null 2>&1; do sleep 0.1; done"
-}
-state() { xprop -id "$1" WM_STATE | awk '/window state/{print $3}'; }
-# ID SECONDS: the window is mapped and normal within that time.
-becomesNormal() {
-    timeout "$2" bash -c "until [ \"\$(xprop -id $1 WM_STATE 2>/dev/null | awk '/window state/{print \$3}')\" = Normal ] &&
-        xwininfo -id $1 | grep -q IsViewable; do sleep 0.05; done"
-}
-# ID NAME FUNCTIONS DECORATIONS RESIZABLE: the hints we write and what
-# openbox makes of them. openbox keeps close and minimise on every window
-# and maximise on a resizable one whatever the hints say: those requests
-# are tried on the windows below, and do nothing.
-hints() {
-    local motif actions
-    motif=$(xprop -id "$1" _MOTIF_WM_HINTS | sed 's/.*= //')
-    [ "$motif" = "0x3, $3, $4, 0x0, 0x0" ] || fail "$2: Motif hints '$motif', expected functions $3, decorations $4"
-    actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
-    if [ "$5" = yes ]; then
-        [[ $actions == *_NET_WM_ACTION_RESIZE* ]] || fail "$2: not resizable ($actions)"
-    else
-        [[ $actions != *_NET_WM_ACTION_RESIZE* ]] || fail "$2: resizable ($actions)"
-        [[ $actions != *MAXIMIZE* ]] || fail "$2: the window manager offers maximise ($actions)"
-    fi
-    [ -n "$(xprop -id "$1" _NET_WM_ICON | head -c 40)" ] || fail "$2: no icon for the task list"
-    read -r x y w _ < <(outer "$1")
-    import -window root -crop "${w}x24+${x}+${y}" "$out/icon-$2.png"
-    echo "$2: hints as designed; openbox allows ${actions#*= }"
-}
-# ID NAME: the window's outer rectangle is centred on the 1024 x 768 screen.
-centred() {
-    local x y w h
-    read -r x y w h _ < <(outer "$1")
-    [ $((2 * x + w - 1024)) -ge -1 ] && [ $((2 * x + w - 1024)) -le 1 ] &&
-        [ $((2 * y + h - 768)) -ge -1 ] && [ $((2 * y + h - 768)) -le 1 ] ||
-        fail "$2 is not centred on the screen: ${w}x${h}+${x}+${y}"
-}
-# ID OWNER NAME: the window is transient for its owner.
-ownedBy() {
-    local owner
-    owner=$(xprop -id "$1" WM_TRANSIENT_FOR | awk '{print $NF}')
-    [ "$((owner))" -eq "$2" ] || fail "$3 is transient for '$owner', not for window $2"
-}
-
 "$yrne" >"$work/yrne.log" 2>&1 &
 pid=$!
 main=$(window ゆらね "$pid") || fail "no main window"
