@@ -8,6 +8,8 @@
 #include "platform/forms/SysColor.h"
 #include "platform/runtime/Conversions.h"
 
+#include <utility>
+
 using namespace platform;
 
 namespace {
@@ -87,6 +89,17 @@ void frmMain::design() {
           QStringLiteral("全曲数"));
     panel(pnlNumber[1], 3780, 720, 315, 255, QStringLiteral("1"), value, valueText);
     panel(pnlNumberName[1], 4140, 720, 510, 255, QStringLiteral("曲目"), name, nameText);
+    // For a screen reader: a name panel is described as what it names, and
+    // D and F as the dialog they open.
+    for (const auto& [named, by] : {std::pair<QWidget*, QWidget*>{&pnlDIRName, &lblDIR},
+                                    {&pnlFileName, &lblFile},
+                                    {&pnlTimeName, &pnlTime[0]},
+                                    {&pnlNumberName[0], &pnlNumber[0]}})
+        named->setAccessibleDescription(by->toolTip());
+    for (SSPanel* p : {&pnlNumberName[1], &pnlNumber[1]})
+        p->setAccessibleDescription(pnlNumberName[1].Caption());
+    for (CommandButton& b : cbtDIR)
+        b.setAccessibleDescription(QStringLiteral("ﾌｧｲﾙ名を入力してください"));
     for (qint16 i = 0; i < 2; ++i) {
         for (SSPanel* p : {&pnlTime[i], &pnlNumberName[i], &pnlNumber[i]}) {
             p->setParent(&Panel);

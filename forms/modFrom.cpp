@@ -254,6 +254,8 @@ void InitAboutForm() {
     const platform::Application& app = platform::App();
     f.lblVersion[1].setCaption(QLatin1Char('(') + app.VersionText() + QLatin1Char(')'));
     f.lblCopyright.setCaption(app.LegalCopyright);
+    // The picture is the program's icon: a screen reader names it so.
+    f.imgYRN.setAccessibleName(app.ProductName);
 }
 
 void LoadFormPosition(const QString& FormTag) {

@@ -1,5 +1,7 @@
 #include "platform/forms/App.h"
 
+#include "platform/forms/Accessible.h"
+
 #include "platform/forms/Fonts.h"
 #include "platform/forms/KeyPreview.h"
 #include "platform/forms/QtDialogs.h"
@@ -33,6 +35,7 @@ Application::Application(Services s) : services(std::move(s)), Forms([this] { ch
         app->installEventFilter(new KeyPreviewFilter(this));
         applyClassicLook();
         prepareQtDialogs(*app);
+        installAccessibleControls();
     }
 }
 

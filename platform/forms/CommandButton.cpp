@@ -1,11 +1,24 @@
 #include "platform/forms/CommandButton.h"
 
+#include "platform/forms/Accessible.h"
+
 #include <QKeyEvent>
 
 namespace platform {
 
 CommandButton::CommandButton(QWidget* container) : Control<QPushButton>(container) {
     setAutoDefault(false);
+}
+
+void CommandButton::setCaption(const QString& caption) {
+    setText(caption);
+    nameButton(*this);
+}
+
+bool CommandButton::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTipChange)
+        nameButton(*this);
+    return Control<QPushButton>::event(event);
 }
 
 void CommandButton::keyPressEvent(QKeyEvent* event) {

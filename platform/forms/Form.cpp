@@ -154,6 +154,11 @@ QSize Form::shownClientSize() const {
     return px.size();
 }
 
+bool Form::showsControl(const QWidget& control) const {
+    return &control != &beyondDesign_ &&
+           control.geometry().intersects(QRect(QPoint(0, 0), shownClientSize()));
+}
+
 void Form::coverBeyondDesign() {
     const QRegion beyond = QRegion(rect()) - QRegion(QRect(QPoint(0, 0), shownClientSize()));
     if (beyond.isEmpty()) {

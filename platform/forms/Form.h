@@ -101,6 +101,8 @@ public:
     // window holds beyond it is covered, whatever frame the window manager
     // draws.
     QSize shownClientSize() const;
+    // The control lies, at least in part, in the client area shown.
+    bool showsControl(const QWidget& control) const;
 
     // Removes the Close item: no close button, and a close request from the
     // window manager is refused.

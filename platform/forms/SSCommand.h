@@ -16,9 +16,12 @@ public:
     explicit SSCommand(QWidget* container = nullptr);
 
     QString Caption() const { return text(); }
-    void setCaption(const QString& caption) { setText(caption); }
+    void setCaption(const QString& caption);
     QPixmap Picture() const { return picture_; }
     void setPicture(const QPixmap& picture);
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     QPixmap picture_;

@@ -3,6 +3,7 @@
 #include "platform/forms/SysColor.h"
 #include "platform/runtime/Conversions.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 namespace platform {
@@ -17,6 +18,9 @@ void SSPanel::setCaption(const QString& caption) {
         return;
     caption_ = caption;
     update();
+    // A screen reader hears the new text (the clock's each second).
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void SSPanel::setCaption(const QDateTime& when) {
@@ -51,8 +55,15 @@ void SSPanel::paintEvent(QPaintEvent*) {
         return;
     p.setPen(fore_);
     p.setFont(font());
-    const QRect inside = r.adjusted(2, 1, -2, -1);
-    p.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, shownText(inside.width()));
+    p.drawText(inside(), Qt::AlignCenter | Qt::TextSingleLine, Text());
+}
+
+QRect SSPanel::inside() const {
+    return rect().adjusted(2, 1, -2, -1);
+}
+
+QString SSPanel::Text() const {
+    return shownText(inside().width());
 }
 
 QString SSPanel::shownText(int width) const {

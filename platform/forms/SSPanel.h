@@ -16,6 +16,8 @@ public:
     explicit SSPanel(QWidget* container = nullptr);
 
     QString Caption() const { return caption_; }
+    // The caption as the panel shows it.
+    QString Text() const;
     void setCaption(const QString& caption);
     // A date and time handed to the panel shows as its standard text.
     void setCaption(const QDateTime& when);
@@ -28,6 +30,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRect inside() const;
     QString shownText(int width) const;
     QString caption_;
     QDateTime shownWhen_;

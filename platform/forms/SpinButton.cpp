@@ -9,6 +9,9 @@ SpinButton::SpinButton(QWidget* container) : Control<QWidget>(container) {
     }
     up_.setArrowType(Qt::UpArrow);
     down_.setArrowType(Qt::DownArrow);
+    // A screen reader names each by the arrow it shows.
+    up_.setAccessibleName(QStringLiteral("▲"));
+    down_.setAccessibleName(QStringLiteral("▼"));
     connect(&up_, &QToolButton::clicked, this, &SpinButton::SpinUp);
     connect(&down_, &QToolButton::clicked, this, &SpinButton::SpinDown);
 }
