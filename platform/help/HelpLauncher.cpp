@@ -1,5 +1,6 @@
 #include "platform/help/HelpLauncher.h"
 
+#include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/help/HelpChannel.h"
 #include "platform/win32/Win32.h"
@@ -9,7 +10,8 @@
 
 namespace platform {
 
-int HelpLauncher::operator()(Form*, const QString& helpFile, quint32 command, quintptr) const {
+int HelpLauncher::operator()(Form* owner, const QString& helpFile, quint32 command,
+                             quintptr) const {
     if (command != HELP_FINDER)
         return 0;
     const QString file = QFileInfo(helpFile).absoluteFilePath();
@@ -18,7 +20,15 @@ int HelpLauncher::operator()(Form*, const QString& helpFile, quint32 command, qu
     const QString program =
         viewer.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/yrne-help")
                          : viewer;
-    if (start({program, QStringLiteral("--topics"), QStringLiteral("--"), file}))
+    QStringList words{program, QStringLiteral("--topics")};
+    // The viewer opens beside the window help was asked from.
+    if (owner && owner->isVisible()) {
+        const QRect r = owner->frameGeometry();
+        words << QStringLiteral("--beside")
+              << QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+    words << QStringLiteral("--") << file;
+    if (start(words))
         return 1;
     MsgBox(QStringLiteral("ヘルプ ビューアー %1 を起動できません。").arg(program), vbExclamation);
     return 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ﾍﾙﾌﾟ on a real X display with a window manager: key C opens the help
-# viewer on the contents of YRNE.HLP, a second C brings the same viewer to
-# the front instead of a second one, and the program goes on meanwhile.
+# viewer on the contents of YRNE.HLP beside the main window (below it, in
+# the top-left corner, where the room is), a second C brings the same viewer
+# to the front instead of a second one, and the program goes on meanwhile.
 # usage: help.sh YRNE_EXECUTABLE OUTPUT_DIR   (run on a display of its own: scripts/on-display)
 set -euo pipefail
 yrne=$1
@@ -10,13 +11,18 @@ mkdir -p "$out"
 on_exit() { [ -n "${viewer:-}" ] && kill "$viewer" 2>/dev/null; }
 . "$(dirname "$0")/session.sh"
 
+printf '[Position]\nMainLeft=0\nMainTop=0\n' >"$XDG_CONFIG_HOME/YRNE/YRNE.ini"
 "$yrne" >"$work/yrne.log" 2>&1 &
 main=$(window ゆらね) || fail "the main window did not appear"
+read -r mx my mw mh _ < <(outer "$main")
 sleep 0.5
 
 xdotool windowactivate --sync "$main" key c 2>/dev/null || xdotool key c
 help=$(window 'ゆらね ヘルプ') || fail "key C opened no help viewer"
 viewer=$(xdotool getwindowpid "$help")
+read -r hx hy _ _ _ < <(outer "$help")
+[ "$hx" -eq "$mx" ] && [ "$hy" -eq $((my + mh)) ] ||
+    fail "the viewer opened at $hx,$hy, not below the main window at $mx,$((my + mh))"
 sleep 1
 import -window root "$out/help-viewer.png"
 

@@ -185,7 +185,12 @@ void tst_helplaunch::helpDuringPlaybackKeepsRepeating() {
     QVERIFY(atHelp > 0);
     QVERIFY(mci.commands.mid(atHelp).count(QStringLiteral("play midifile from 0")) >= 4);
     go(dir);
-    QTRY_COMPARE(startedWith(dir), (QStringList{"--topics", "--", t.app().HelpFile}));
+    // Asked from the main window, the viewer opens beside it.
+    const QRect r = f.frameGeometry();
+    const QString beside =
+        QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    QTRY_COMPARE(startedWith(dir),
+                 (QStringList{"--topics", "--beside", beside, "--", t.app().HelpFile}));
 }
 
 QTEST_MAIN(tst_helplaunch)

@@ -4,6 +4,7 @@
 #include "HelpDocument.h"
 #include "HelpServer.h"
 #include "HelpWindow.h"
+#include "Placement.h"
 #include "platform/help/HelpChannel.h"
 
 #include <QDir>
@@ -93,6 +94,10 @@ private slots:
     void longLinesShowAtOnce_data();
     void longLinesShowAtOnce();
     void noViewerListening();
+    void opensBesideTheOwner_data();
+    void opensBesideTheOwner();
+    void ownerRectangleIsChecked_data();
+    void ownerRectangleIsChecked();
 };
 
 void tst_helpviewer::parses_data() {
@@ -371,6 +376,53 @@ void tst_helpviewer::noViewerListening() {
     QVERIFY(plain.open(QIODevice::WriteOnly));
     QVERIFY(!platform::help::sendToViewer(plain.fileName(), "/x"));
     QVERIFY(!platform::help::sendToViewer(dir.filePath(QString(120, QLatin1Char('a'))), "/x"));
+}
+
+// The viewer opens beside the window help was asked from: right of it, or
+// left, below, above, whichever has room first; with no room anywhere, on
+// the side with the most, kept on the screen.
+void tst_helpviewer::opensBesideTheOwner_data() {
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("at");
+    const QSize viewer(400, 300);
+    QTest::newRow("right") << QRect(100, 100, 346, 177) << viewer << QPoint(446, 100);
+    QTest::newRow("left") << QRect(500, 100, 346, 177) << viewer << QPoint(100, 100);
+    QTest::newRow("below") << QRect(350, 100, 346, 177) << viewer << QPoint(350, 277);
+    QTest::newRow("above") << QRect(350, 500, 346, 177) << viewer << QPoint(350, 200);
+    QTest::newRow("no room: the right, moved onto the screen")
+        << QRect(339, 295, 346, 177) << QSize(760, 520) << QPoint(264, 248);
+    QTest::newRow("owner off the screen")
+        << QRect(-2000, -2000, 346, 177) << viewer << QPoint(0, 0);
+}
+
+void tst_helpviewer::opensBesideTheOwner() {
+    QFETCH(QRect, owner);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, at);
+    QCOMPARE(yrnehelp::besideOwner(owner, size, QRect(0, 0, 1024, 768)), at);
+}
+
+void tst_helpviewer::ownerRectangleIsChecked_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("rect"); // null: refused
+    QTest::newRow("plain") << "339,295,346,177" << QRect(339, 295, 346, 177);
+    QTest::newRow("negative place") << "-10,-20,346,177" << QRect(-10, -20, 346, 177);
+    QTest::newRow("empty") << "" << QRect();
+    QTest::newRow("three") << "1,2,3" << QRect();
+    QTest::newRow("five") << "1,2,3,4,5" << QRect();
+    QTest::newRow("not a number") << "1,2,x,4" << QRect();
+    QTest::newRow("no width") << "1,2,0,4" << QRect();
+    QTest::newRow("beyond any screen") << "1,2,99999999999,4" << QRect();
+}
+
+void tst_helpviewer::ownerRectangleIsChecked() {
+    QFETCH(QString, text);
+    QFETCH(QRect, rect);
+    const std::optional<QRect> r = yrnehelp::parseRect(text);
+    QCOMPARE(r.has_value(), !rect.isNull());
+    if (r)
+        QCOMPARE(*r, rect);
 }
 
 QTEST_MAIN(tst_helpviewer)

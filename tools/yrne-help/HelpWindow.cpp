@@ -1,7 +1,11 @@
 #include "HelpWindow.h"
 
+#include "Placement.h"
+
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QSplitter>
 #include <QTextBlockFormat>
 #include <QTextBrowser>
@@ -62,6 +66,17 @@ HelpWindow::HelpWindow(QWidget* parent)
     resize(760, 520);
 
     connect(contents_, &QTreeWidget::currentItemChanged, this, &HelpWindow::showPage);
+}
+
+void HelpWindow::placeBeside(const QRect& owner) {
+    const QScreen* screen = QGuiApplication::screenAt(owner.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame is not known before the window manager has framed the
+    // window; the client's size stands for the outer one.
+    move(besideOwner(owner, size(), screen->availableGeometry()));
 }
 
 void HelpWindow::showTopics(const QString& helpFile) {

@@ -21,6 +21,8 @@ public:
     // in front of the other windows; a file that cannot be read is reported
     // in the window.
     void showTopics(const QString& helpFile);
+    // Opens beside the window with that outer rectangle, on its screen.
+    void placeBeside(const QRect& owner);
 
     QTreeWidget* contents() const { return contents_; }
     QTextBrowser* page() const { return page_; }

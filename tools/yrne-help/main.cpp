@@ -1,9 +1,12 @@
 // yrne-help: the help viewer of ゆらね. Shows a help file's topics; one
 // viewer runs at a time for each user, and a later request goes to it.
-//   yrne-help --topics [--] FILE
+//   yrne-help --topics [--beside X,Y,WIDTH,HEIGHT] [--] FILE
+// --beside: the outer rectangle of the window asking for help; the viewer
+// opens beside it.
 
 #include "HelpServer.h"
 #include "HelpWindow.h"
+#include "Placement.h"
 #include "pictures/icon32.h"
 #include "platform/help/HelpChannel.h"
 
@@ -20,6 +23,9 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pictures::icon32())));
     QCommandLineParser args;
     args.addOption({QStringLiteral("topics"), QStringLiteral("Show the contents (the default).")});
+    args.addOption({QStringLiteral("beside"),
+                    QStringLiteral("Open beside the window with this outer rectangle."),
+                    QStringLiteral("x,y,width,height")});
     args.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The help file."));
     args.addHelpOption();
     args.process(app);
@@ -37,6 +43,9 @@ int main(int argc, char** argv) {
     if (!server.listen(channel) && !server.error().isEmpty())
         std::fprintf(stderr, "yrne-help: %s\n", qPrintable(server.error()));
     yrnehelp::HelpWindow window;
+    if (const std::optional<QRect> owner =
+            yrnehelp::parseRect(args.value(QStringLiteral("beside"))))
+        window.placeBeside(*owner);
     QObject::connect(&server, &yrnehelp::HelpServer::topicsRequested, &window,
                      &yrnehelp::HelpWindow::showTopics);
     window.showTopics(file);
