@@ -33,15 +33,28 @@ bool FileDrop::eventFilter(QObject*, QEvent* event) {
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
         const QString path = firstLocalFile(drag->mimeData());
-        if (!path.isEmpty() && takes_(path))
-            drag->acceptProposedAction();
-        else
+        offered_ = !path.isEmpty() && takes_(path) ? path : QString();
+        if (offered_.isEmpty())
             drag->ignore();
+        else
+            drag->acceptProposedAction();
         return true;
     }
+    case QEvent::DragLeave:
+        offered_.clear();
+        return false;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const QString path = firstLocalFile(drop->mimeData());
+        // A source that frees its data once the drop is sent (its drag
+        // object gone with the press that started it) still announces a
+        // file list but gives an empty one: it dropped the file it offered
+        // while dragging, and that one is taken. Else the source would see
+        // the drop accepted and nothing would happen.
+        const QMimeData* data = drop->mimeData();
+        QString path = firstLocalFile(data);
+        if (path.isEmpty() && data && data->hasUrls() && data->urls().isEmpty())
+            path = offered_;
+        offered_.clear();
         if (path.isEmpty() || !takes_(path)) {
             drop->ignore();
             return true;

@@ -22,6 +22,8 @@ protected:
 private:
     std::function<bool(const QString&)> takes_;
     std::function<void(const QString&)> dropped_;
+    // The file accepted while it was dragged over the window.
+    QString offered_;
 };
 
 } // namespace platform

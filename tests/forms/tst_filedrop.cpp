@@ -71,6 +71,7 @@ private slots:
     void onTheStripTheButtonsShowIt();
     void refused_data();
     void refused();
+    void aSourceThatFreesItsDataEarly();
 };
 
 void tst_filedrop::initTestCase() {
@@ -214,6 +215,29 @@ void tst_filedrop::refused() {
     QCOMPARE(CurrentFile, QStringLiteral("/m/old.mid"));
     QVERIFY(mci->commands.isEmpty());
     QCOMPARE(PlayFlag, qint16(0));
+}
+
+// A source whose data is gone once it has sent the drop still announces a
+// file list, an empty one: the file it offered while dragging is taken.
+// With nothing offered before, such a drop is refused.
+void tst_filedrop::aSourceThatFreesItsDataEarly() {
+    frmMain& main = form<frmMain>();
+    const QPoint middle = main.rect().center();
+    QMimeData offered, gone;
+    offered.setUrls({QUrl::fromLocalFile(at(QStringLiteral("a.mid")))});
+    gone.setData(QStringLiteral("text/uri-list"), {});
+    QVERIFY(gone.hasUrls() && gone.urls().isEmpty());
+    QDropEvent early(QPointF(middle), Qt::CopyAction, &gone, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&main, &early);
+    QVERIFY(!early.isAccepted());
+    stopOncePlaying(QStringLiteral("a.mid"));
+    QDragEnterEvent enter(middle, Qt::CopyAction, &offered, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&main, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(middle), Qt::CopyAction, &gone, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&main, &drop);
+    QVERIFY(drop.isAccepted());
+    QTRY_COMPARE(CurrentFile, at(QStringLiteral("a.mid")));
 }
 
 QTEST_MAIN(tst_filedrop)

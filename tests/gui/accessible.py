@@ -7,6 +7,8 @@
 #                                     through its accessible action
 #   accessible.py changes TITLE DESC  waits until the text described so
 #                                     changes; prints the two texts
+#   accessible.py shows DESC TEXT     waits until the text described so, in
+#                                     any window, shown or not, reads TEXT
 import sys
 import time
 
@@ -16,16 +18,18 @@ from gi.repository import GLib
 WAIT = 20  # seconds for a window or a change to show up
 
 
+def windows():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "yrne":
+            yield from (w for w in app if w is not None)
+
+
 def window(title):
     end = time.monotonic() + WAIT
     while time.monotonic() < end:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if app is None or app.name != "yrne":
-                continue
-            for w in app:
-                if w is not None and w.name == title and w.getState().contains(pyatspi.STATE_SHOWING):
-                    return w
+        for w in windows():
+            if w.name == title and w.getState().contains(pyatspi.STATE_SHOWING):
+                return w
         time.sleep(0.1)
     sys.exit(f"FAIL: no window '{title}' in the accessible tree")
 
@@ -100,5 +104,16 @@ def changes(title, desc):
     return 0 if n.name != first else 1
 
 
-commands = {"tree": tree, "press": press, "changes": changes}
+def shows(desc, text):
+    end = time.monotonic() + WAIT
+    while time.monotonic() < end:
+        for w in windows():
+            if any(n.description == desc and n.name == text for n in nodes(w)):
+                return 0
+        time.sleep(0.1)
+    print(f"FAIL: '{desc}' never read {text!r}")
+    return 1
+
+
+commands = {"tree": tree, "press": press, "changes": changes, "shows": shows}
 sys.exit(commands[sys.argv[1]](*sys.argv[2:]))

@@ -114,9 +114,15 @@ xfwm4) xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 & ;;
 mutter) mutter --x11 --replace --sm-disable >"$work/wm.log" 2>&1 & ;;
 *) fail "no window manager '$wm' for the tests" ;;
 esac
-# Ready once it says it can activate a window, which xdotool asks for; a
-# loaded machine may take some seconds.
-wm_ready() { [[ $(xprop -root _NET_SUPPORTED 2>/dev/null) == *_NET_ACTIVE_WINDOW* ]]; }
+# Ready once it says it can activate a window, which xdotool asks for, and
+# has named itself on its check window, which it does once it manages
+# windows; a loaded machine may take some seconds.
+wm_ready() {
+    local check
+    [[ $(xprop -root _NET_SUPPORTED 2>/dev/null) == *_NET_ACTIVE_WINDOW* ]] &&
+        check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/{print $NF}') &&
+        [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q ' = '
+}
 timeout 60 bash -c "$(declare -f wm_ready); until wm_ready; do sleep 0.1; done" ||
     fail "$wm did not start on the display"
 
