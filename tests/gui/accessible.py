@@ -9,6 +9,7 @@
 #                                     changes; prints the two texts
 #   accessible.py shows DESC TEXT     waits until the text described so, in
 #                                     any window, shown or not, reads TEXT
+#   accessible.py size TITLE          prints the window's client size, WxH
 import sys
 import time
 
@@ -115,5 +116,11 @@ def shows(desc, text):
     return 1
 
 
-commands = {"tree": tree, "press": press, "changes": changes, "shows": shows}
+def size(title):
+    e = window(title).queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    print(f"{e.width}x{e.height}")
+    return 0
+
+
+commands = {"tree": tree, "press": press, "changes": changes, "shows": shows, "size": size}
 sys.exit(commands[sys.argv[1]](*sys.argv[2:]))

@@ -1,7 +1,8 @@
 # Sourced by the display tests, each run on a display of its own
 # (scripts/on-display): a private home for the program, a window manager on
-# the display (YRNE_WM: openbox, the default, xfwm4 or mutter), and the
-# helpers every test uses.
+# the display (YRNE_WM: openbox, the default, xfwm4 or mutter; none for a
+# test that brings a display server of its own), and the helpers every test
+# uses.
 # A script may set SDL_AUDIODRIVER before sourcing (default dummy) and define
 # on_exit for clean-up of its own.
 
@@ -112,6 +113,7 @@ openbox) openbox >"$work/wm.log" 2>&1 & ;;
 xfwm4) xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 & ;;
 # GNOME's, on X11.
 mutter) mutter --x11 --replace --sm-disable >"$work/wm.log" 2>&1 & ;;
+none) ;;
 *) fail "no window manager '$wm' for the tests" ;;
 esac
 # Ready once it says it can activate a window, which xdotool asks for, and
@@ -123,7 +125,7 @@ wm_ready() {
         check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/{print $NF}') &&
         [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q ' = '
 }
-timeout 60 bash -c "$(declare -f wm_ready); until wm_ready; do sleep 0.1; done" ||
+[ "$wm" = none ] || timeout 60 bash -c "$(declare -f wm_ready); until wm_ready; do sleep 0.1; done" ||
     fail "$wm did not start on the display"
 
 # ID NAME WIDTH HEIGHT [FRAME_HEIGHT]: the window's client area becomes the
