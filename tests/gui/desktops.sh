@@ -12,11 +12,17 @@ yrne=$1
 out=$2/$wm
 mkdir -p "$out"
 
-# ID NAME: a screenshot of the window with its frame.
+# ID NAME: a screenshot of the window with its frame, taken from the frame
+# window itself: a compositing manager (mutter) leaves the root window's
+# picture stale.
 shot() {
-    local x y w h
-    read -r x y w h _ < <(outer "$1")
-    import -window root -crop "${w}x${h}+${x}+${y}" "$out/$2.png"
+    local frame=$1 parent root
+    root=$(xwininfo -root | awk '/Window id/{print $4}')
+    while parent=$(xwininfo -id "$frame" -tree | awk '/Parent window id/{print $4}') &&
+        [ "$((parent))" -ne "$((root))" ]; do
+        frame=$parent
+    done
+    import -window "$frame" "$out/$2.png"
 }
 "$yrne" >"$work/yrne.log" 2>&1 &
 pid=$!
@@ -91,7 +97,8 @@ waitGone 'Ico Menu' || fail "the strip stayed after the restore"
 # A message box: a second copy's first notice, its text whole inside it.
 "$yrne" >"$work/second.log" 2>&1 &
 second=$!
-box=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --pid $second --name '^ゆらね\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
+# (xdotool's --pid also matches the first copy's window: leave that out)
+box=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --name '^ゆらね\$' 2>/dev/null | grep -vx $main | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
     fail "the second copy's notice did not appear"
 outer "$box" >/dev/null || fail "the notice was never framed"
 shot "$box" message-box
