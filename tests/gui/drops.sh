@@ -18,21 +18,8 @@ reader=$(dirname "$0")/accessible.py
 printf '[MusicFile]\nPlayFile=%s\n' "$work/tone.wav" >"$XDG_CONFIG_HOME/YRNE/YRNE.ini"
 export SDL_DISKAUDIOFILE=$work/sound.raw
 # The file shown is read through AT-SPI.
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y.log" 2>&1 &
-timeout 20 bash -c 'until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; do sleep 0.05; done' ||
-    fail "the accessibility bus did not start"
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+accessibility_bus
 
-# The capture's level over its last 0.3 s.
-tail_rms() {
-    local frames
-    frames=$(($(stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null || echo 0) / 8))
-    "$tools" rms "$SDL_DISKAUDIOFILE" "$(awk -v f="$frames" 'BEGIN { print f / 48000 - 0.3 }')" \
-        "$(awk -v f="$frames" 'BEGIN { print f / 48000 }')" 2>/dev/null || echo 0
-}
-sounding() {
-    timeout 20 bash -c "$(declare -f tail_rms); tools='$tools' SDL_DISKAUDIOFILE='$SDL_DISKAUDIOFILE'; until awk -v r=\"\$(tail_rms)\" 'BEGIN { exit !(r > 0.01) }'; do sleep 0.1; done"
-}
 # FILE ID [SOURCE_OPTION]: drags the file from the source program onto the window's middle,
 # in steps as a hand does, and drops it there; the source says it was taken.
 drag() {
@@ -61,12 +48,12 @@ main=$(window ゆらね "$pid") || fail "no main window"
 
 drag "$work/chord.mid" "$main"
 "$reader" shows ﾌｧｲﾙ名 chord.mid || fail "the drop on the main window did not make chord.mid current"
-sounding || fail "chord.mid dropped on the main window does not play"
+capture sounding || fail "chord.mid dropped on the main window does not play"
 echo "dropped on the main window: chord.mid current and playing ($(tail_rms))"
 
 drag "$work/tone.wav" "$main" --frees-early
 "$reader" shows ﾌｧｲﾙ名 tone.wav || fail "a drop from a source that frees its data early did not make tone.wav current"
-sounding || fail "tone.wav dropped from a source that frees its data early does not play"
+capture sounding || fail "tone.wav dropped from a source that frees its data early does not play"
 echo "dropped from a source that frees its data early: tone.wav current and playing"
 drag "$work/chord.mid" "$main"
 "$reader" shows ﾌｧｲﾙ名 chord.mid || fail "the second drop on the main window did not make chord.mid current"
@@ -78,7 +65,7 @@ while sleep 0.02; do xwininfo -id "$strip" 2>&1 | awk '/Map State/{print $3} /Ba
 watch=$!
 drag "$work/tone.wav" "$strip"
 "$reader" shows ﾌｧｲﾙ名 tone.wav || fail "the drop on the strip did not make tone.wav current"
-sounding || fail "tone.wav dropped on the strip does not play"
+capture sounding || fail "tone.wav dropped on the strip does not play"
 kill "$watch" && watch=
 [ "$(sort -u "$work/strip-states")" = IsViewable ] ||
     fail "the strip did not stay up through the drag: $(tr '\n' ' ' <"$work/strip-states")"

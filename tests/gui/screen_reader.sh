@@ -16,12 +16,7 @@ reader=$(dirname "$0")/accessible.py
 printf '[MusicFile]\nPlayFile=%s\n' "$work/tone.wav" >"$XDG_CONFIG_HOME/YRNE/YRNE.ini"
 export SDL_DISKAUDIOFILE=$work/sound.raw
 
-# The accessibility bus, as a desktop session starts it; Qt speaks to it
-# whether or not a screen reader has said it is running.
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y.log" 2>&1 &
-timeout 20 bash -c 'until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; do sleep 0.05; done' ||
-    fail "the accessibility bus did not start"
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+accessibility_bus
 
 "$yrne" >"$work/yrne.log" 2>&1 &
 pid=$!
@@ -34,19 +29,12 @@ grep -q "^push button  *'再生' .*'ファイルの再生／停止' Alt+S$" "$wo
     fail "再生 is not named 再生, described by its tooltip, with Alt+S as its shortcut"
 grep -q "^label  *'00:00:00' .*'このファイルの総再生時間'" "$work/tree.txt" || fail "the time panel is not read as text"
 
-# SECONDS: the capture has sound in its last 0.3 s (loud) or none (quiet).
-tail_rms() {
-    local frames
-    frames=$(($(stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null || echo 0) / 8))
-    "$tools" rms "$SDL_DISKAUDIOFILE" "$(awk -v f="$frames" 'BEGIN { print f / 48000 - 0.3 }')" \
-        "$(awk -v f="$frames" 'BEGIN { print f / 48000 }')" 2>/dev/null || echo 0
-}
 "$reader" press ゆらね 再生 || fail "再生 could not be pressed"
-timeout 20 bash -c "$(declare -f tail_rms); tools='$tools' SDL_DISKAUDIOFILE='$SDL_DISKAUDIOFILE'; until awk -v r=\"\$(tail_rms)\" 'BEGIN { exit !(r > 0.01) }'; do sleep 0.1; done" ||
+capture sounding ||
     fail "no sound after 再生 was pressed through its accessible action"
 echo "sound after 再生: $(tail_rms)"
 "$reader" press ゆらね 停止 || fail "停止 could not be pressed"
-timeout 20 bash -c "$(declare -f tail_rms); tools='$tools' SDL_DISKAUDIOFILE='$SDL_DISKAUDIOFILE'; until awk -v r=\"\$(tail_rms)\" 'BEGIN { exit !(r < 0.0001) }'; do sleep 0.1; done" ||
+capture silent ||
     fail "the sound went on after 停止 was pressed through its accessible action"
 echo "sound after 停止: $(tail_rms)"
 

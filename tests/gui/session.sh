@@ -106,6 +106,30 @@ ownedBy() {
     [ "$((owner))" -eq "$2" ] || fail "$3 is transient for '$owner', not for window $2"
 }
 
+# An accessibility bus of the test's own, as a desktop session starts it;
+# Qt speaks to it whether or not a screen reader has said it is running.
+accessibility_bus() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y.log" 2>&1 &
+    timeout 20 bash -c 'until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; do sleep 0.05; done' ||
+        fail "the accessibility bus did not start"
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+# The level of SDL's disk capture ($SDL_DISKAUDIOFILE, 48 kHz float stereo)
+# over its last 0.3 s, read with the sound tools ($tools).
+tail_rms() {
+    local frames
+    frames=$(($(stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null || echo 0) / 8))
+    "$tools" rms "$SDL_DISKAUDIOFILE" "$(awk -v f="$frames" 'BEGIN { print f / 48000 - 0.3 }')" \
+        "$(awk -v f="$frames" 'BEGIN { print f / 48000 }')" 2>/dev/null || echo 0
+}
+# sounding | silent: the capture's last 0.3 s become so within 20 s.
+capture() {
+    local test='r > 0.01'
+    [ "$1" = silent ] && test='r < 0.0001'
+    timeout 20 bash -c "$(declare -f tail_rms); tools='$tools' SDL_DISKAUDIOFILE='$SDL_DISKAUDIOFILE'
+        until awk -v r=\"\$(tail_rms)\" 'BEGIN { exit !($test) }'; do sleep 0.1; done"
+}
+
 wm=${YRNE_WM:-openbox}
 case $wm in
 openbox) openbox >"$work/wm.log" 2>&1 & ;;

@@ -60,10 +60,8 @@ stop XWayland
 # Natively, read through AT-SPI on an accessibility bus of its own.
 rm "$XDG_CONFIG_HOME/YRNE/YRNE.ini"
 compose
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y.log" 2>&1 &
-timeout 20 bash -c 'until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; do sleep 0.05; done' ||
-    fail "the accessibility bus did not start"
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound.raw
+accessibility_bus
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound.raw
 printf '[MusicFile]\nPlayFile=%s\n' "$work/tone.wav" >"$XDG_CONFIG_HOME/YRNE/YRNE.ini"
 WAYLAND_DISPLAY=yrne-test "$yrne" >"$work/native.log" 2>&1 &
 pid=$!
