@@ -486,8 +486,10 @@ void Form::moveEvent(QMoveEvent* event) {
     const Application& app = App();
     const QPoint at = frameGeometry().topLeft();
     const QRect px = twipsToPixels(twips_, app.TwipsPerPixelX(), app.TwipsPerPixelY());
-    if (at != px.topLeft())
+    if (at != px.topLeft()) {
+        centredX_ = centredY_ = false;
         twips_.moveTopLeft({at.x() * app.TwipsPerPixelX(), at.y() * app.TwipsPerPixelY()});
+    }
 }
 
 void Form::showEvent(QShowEvent* event) {

@@ -454,6 +454,15 @@ void tst_forms::thickFrameGrowsTheOuterRectangle() {
     f.setHeight(3000);
     QCOMPARE(f.Left(), 150.f);
     QCOMPARE(f.Top(), (768 - outer.height() - 100) * 15 / 2.f);
+    // Moved by the user, it stays where it was put.
+    f.Show();
+    f.move(f.pos() + QPoint(1, 1)); // the frame is known
+    QCoreApplication::processEvents();
+    f.move(40, 30);
+    QCoreApplication::processEvents();
+    f.setHeight(1500);
+    QCOMPARE(f.Left(), 600.f);
+    QCOMPARE(f.Top(), 450.f);
 }
 
 void tst_forms::shortTimerTicksOnEachSecond() {
