@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QKeySequence>
 #include <QRegularExpression>
 
 namespace platform {
@@ -80,6 +82,44 @@ public:
     explicit ImageAccessible(Image* i) : QAccessibleWidget(i, QAccessible::Graphic) {}
 };
 
+// A push button, pressed through its action as by a click, with its
+// access key as the action's key. A window below a modal one takes no
+// input, from a screen reader neither: its buttons do nothing then, as a
+// click on them does nothing (a command run beneath the box would run in
+// its loop, and the box could not end until the command had).
+class ButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ButtonAccessible(QAbstractButton* b) : QAccessibleWidget(b, QAccessible::Button) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = button()->isDown();
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        const QWidget* modal = QApplication::activeModalWidget();
+        // Shown pressed, and clicked once the screen reader has its answer:
+        // the command may run a loop of its own.
+        if (button()->isEnabled() && (!modal || modal == button()->window()))
+            button()->animateClick();
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action != pressAction())
+            return QAccessibleWidget::keyBindingsForAction(action);
+        const QKeySequence key = QKeySequence::mnemonic(button()->text());
+        return key.isEmpty() ? QStringList() : QStringList{key.toString(QKeySequence::NativeText)};
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
 // A tab control's page is named by its tab.
 class PageAccessible : public QAccessibleWidget {
 public:
@@ -105,6 +145,9 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         return new PanelAccessible(static_cast<SSPanel*>(object));
     if (className == QLatin1String("platform::Label"))
         return new LabelAccessible(static_cast<Label*>(object));
+    if (className == QLatin1String("platform::CommandButton") ||
+        className == QLatin1String("platform::SSCommand"))
+        return new ButtonAccessible(static_cast<QAbstractButton*>(object));
     if (className == QLatin1String("platform::Image"))
         return new ImageAccessible(static_cast<Image*>(object));
     // Only holding other controls.

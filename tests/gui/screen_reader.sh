@@ -3,7 +3,8 @@
 # accessibility bus of the test's own: every control of every window has a
 # role and a name (a rule none), the buttons keep their access keys out of
 # their names; 再生 and 停止 pressed through the accessible action start and
-# stop the sound (SDL's disk driver); the clock's text is read and changes.
+# stop the sound (SDL's disk driver), and do nothing beneath a modal box; the
+# clock's text is read and changes.
 # usage: screen_reader.sh YRNE SOUND_TOOLS SOUNDFONT   (run on a display of its own: scripts/on-display)
 set -euo pipefail
 yrne=$1
@@ -40,12 +41,17 @@ echo "sound after 停止: $(tail_rms)"
 
 "$reader" changes ゆらね 現在の時刻 || fail "the clock's text did not change"
 
-# The other windows, each read whole.
+# The other windows, each read whole. While the version box is up the main
+# window takes no input, from a screen reader neither: 再生 pressed through
+# it plays nothing.
 press "$main" a
 window 'Version 情報' "$pid" >/dev/null || fail "A did not open the version box"
 "$reader" tree 'Version 情報' || fail "the version box's tree"
+"$reader" press ゆらね 再生 || fail "再生 could not be found beneath the version box"
 press "$(window 'Version 情報' "$pid")" Escape
 waitGone 'Version 情報' || fail "Esc did not close the version box"
+"$reader" shows ファイルの再生／停止 再生 || fail "再生 pressed beneath the version box started playing"
+[ "$(tail_rms)" = 0.000000 ] || fail "再生 pressed beneath the version box played ($(tail_rms))"
 press "$main" e
 window 'YRNEの設定' "$pid" >/dev/null || fail "E did not open the setup dialog"
 "$reader" tree 'YRNEの設定' || fail "the setup dialog's tree"
