@@ -21,6 +21,10 @@ bool platformGiven(int argc, char** argv) {
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0)
         return;
+    // Qt's Wayland platform says it found no compositor with an errno
+    // warning, outside its category.
+    if (message.startsWith(QLatin1String("Failed to create wl_display")))
+        return;
     std::fprintf(stderr, "%s\n",
                  qFormatLogMessage(type, context, message).toLocal8Bit().constData());
 }
