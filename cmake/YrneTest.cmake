@@ -22,15 +22,36 @@ function(yrne_add_test)
     endforeach()
 endfunction()
 
+# yrne_keep_tests_home(): called last in each folder of tests, gives each of
+# its tests (however it was added) folders of its own in place of the user's and the machine's:
+# home, settings, data, cache, state, runtime folder, and a machine-wide store
+# of its own, empty, first in XDG_CONFIG_DIRS, so that the program's search
+# stops there and never reaches a store that the machine's XDG_CONFIG_DIRS,
+# an installed package (/etc/xdg) or an install beside the build names. A
+# test's own settings of these come after and win.
+function(yrne_keep_tests_home)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    foreach(name ${tests})
+        set(home ${CMAKE_BINARY_DIR}/tests/home/${name})
+        file(MAKE_DIRECTORY ${home}/config ${home}/runtime ${home}/data ${home}/cache
+             ${home}/state ${home}/xdg/YRNE)
+        file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+        file(WRITE ${home}/xdg/YRNE/HKEY_LOCAL_MACHINE.ini "; The test's own store: no key.\n")
+        get_test_property(${name} ENVIRONMENT_MODIFICATION own)
+        if(NOT own)
+            set(own "")
+        endif()
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION
+            "HOME=set:${home};XDG_CONFIG_HOME=set:${home}/config;XDG_CONFIG_DIRS=set:${home}/xdg;XDG_DATA_HOME=set:${home}/data;XDG_DATA_DIRS=set:/usr/local/share:/usr/share;XDG_CACHE_HOME=set:${home}/cache;XDG_STATE_HOME=set:${home}/state;XDG_RUNTIME_DIR=set:${home}/runtime;YRNE_SOUNDFONT=unset:;${own}")
+    endforeach()
+endfunction()
+
 function(yrne_register_test name executable env labels)
     add_test(NAME ${name} COMMAND ${YRNE_TEST_BUS} $<TARGET_FILE:${executable}>)
-    set(home ${CMAKE_BINARY_DIR}/tests/home/${name})
-    file(MAKE_DIRECTORY ${home}/config ${home}/runtime)
-    file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT 300
         ENVIRONMENT_MODIFICATION
-        "QT_QPA_PLATFORM=set:offscreen;XDG_CONFIG_HOME=set:${home}/config;XDG_RUNTIME_DIR=set:${home}/runtime;SDL_AUDIODRIVER=set:dummy;LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;TSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1;YRNE_TEST_SOURCE_DIR=set:${CMAKE_SOURCE_DIR};${env}")
+        "QT_QPA_PLATFORM=set:offscreen;SDL_AUDIODRIVER=set:dummy;LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;TSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1;YRNE_TEST_SOURCE_DIR=set:${CMAKE_SOURCE_DIR};${env}")
     if(labels)
         set_tests_properties(${name} PROPERTIES LABELS "${labels}")
     endif()

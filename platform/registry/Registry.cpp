@@ -13,9 +13,10 @@ namespace {
 // Far above any store an administrator writes by hand.
 constexpr qint64 storeCap = 256 * 1024;
 
-} // namespace
+// The folders that stand in for the install's and the machine's, when set.
+std::optional<QStringList> replacedFallback;
 
-QStringList storeFolders(const QString& configDirs, const QString& programDir) {
+QStringList searchOrder(const QString& configDirs, const QStringList& fallback) {
     QStringList folders;
     const auto add = [&folders](const QString& dir) {
         const QString clean = QDir::cleanPath(dir);
@@ -26,19 +27,37 @@ QStringList storeFolders(const QString& configDirs, const QString& programDir) {
     for (const QString& dir : configDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
         if (dir.startsWith(QLatin1Char('/')))
             add(dir);
+    for (const QString& dir : fallback)
+        add(dir);
+    return folders;
+}
+
+// The part of the search after $XDG_CONFIG_DIRS: the install's own etc/xdg
+// and /etc/xdg.
+QStringList installFallback(const QString& programDir) {
     // An install into /usr keeps its store in /etc, as the distribution's
     // packages do; any other prefix keeps it inside itself.
     const QString prefix =
         QDir::cleanPath(programDir + QStringLiteral("/" YRNE_PREFIX_FROM_PROGRAM));
-    add(prefix == QLatin1String("/usr") ? QStringLiteral("/etc/xdg")
-                                        : prefix + QStringLiteral("/" YRNE_SYSCONFDIR "/xdg"));
-    add(QStringLiteral("/etc/xdg"));
-    return folders;
+    return {prefix == QLatin1String("/usr") ? QStringLiteral("/etc/xdg")
+                                            : prefix + QStringLiteral("/" YRNE_SYSCONFDIR "/xdg"),
+            QStringLiteral("/etc/xdg")};
+}
+
+} // namespace
+
+QStringList storeFolders(const QString& configDirs, const QString& programDir) {
+    return searchOrder(configDirs, installFallback(programDir));
+}
+
+void replaceStoreFallback(std::optional<QStringList> folders) {
+    replacedFallback = std::move(folders);
 }
 
 QString localMachineStore() {
-    const QStringList folders = storeFolders(qEnvironmentVariable("XDG_CONFIG_DIRS"),
-                                             QCoreApplication::applicationDirPath());
+    const QStringList folders = searchOrder(
+        qEnvironmentVariable("XDG_CONFIG_DIRS"),
+        replacedFallback.value_or(installFallback(QCoreApplication::applicationDirPath())));
     for (const QString& dir : folders) {
         const QString file = dir + QStringLiteral("/YRNE/HKEY_LOCAL_MACHINE.ini");
         if (QFileInfo::exists(file))

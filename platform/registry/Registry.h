@@ -73,6 +73,10 @@ qint32 RegCloseKey(RegKey& hKey);
 // The folders searched for the store, in order, given $XDG_CONFIG_DIRS and
 // the program's folder.
 QStringList storeFolders(const QString& configDirs, const QString& programDir);
+// Puts folders in place of those searched after $XDG_CONFIG_DIRS, the
+// install's own etc/xdg and /etc/xdg (nothing: back to them), so that a test
+// reaches no store of the machine it runs on.
+void replaceStoreFallback(std::optional<QStringList> folders);
 // The store file in use, or an empty text when there is none.
 QString localMachineStore();
 

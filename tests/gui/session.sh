@@ -16,6 +16,10 @@ trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 mkdir -p "$XDG_CONFIG_HOME/YRNE" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# A machine-wide store of its own, empty: the program's search stops there,
+# before any store the machine has (an installed package's in /etc/xdg).
+export XDG_CONFIG_DIRS=$work/xdg
+mkdir -p "$XDG_CONFIG_DIRS/YRNE" && : >"$XDG_CONFIG_DIRS/YRNE/HKEY_LOCAL_MACHINE.ini"
 unset QT_QPA_PLATFORM
 
 fail() {
@@ -130,13 +134,14 @@ capture() {
         until awk -v r=\"\$(tail_rms)\" 'BEGIN { exit !($test) }'; do sleep 0.1; done"
 }
 
+# The window manager with its own package's settings.
 wm=${YRNE_WM:-openbox}
 case $wm in
-openbox) openbox >"$work/wm.log" 2>&1 & ;;
+openbox) XDG_CONFIG_DIRS=/etc/xdg openbox >"$work/wm.log" 2>&1 & ;;
 # Xfce's, without its compositor and session manager (none runs here).
-xfwm4) xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 & ;;
+xfwm4) XDG_CONFIG_DIRS=/etc/xdg xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 & ;;
 # GNOME's, on X11.
-mutter) mutter --x11 --replace --sm-disable >"$work/wm.log" 2>&1 & ;;
+mutter) XDG_CONFIG_DIRS=/etc/xdg mutter --x11 --replace --sm-disable >"$work/wm.log" 2>&1 & ;;
 none) ;;
 *) fail "no window manager '$wm' for the tests" ;;
 esac

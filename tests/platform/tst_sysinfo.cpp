@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -67,6 +68,15 @@ private:
     QTemporaryDir dir;
 };
 
+// A store in folder d.
+void make(const QTemporaryDir& d, const QByteArray& text) {
+    QDir(d.path()).mkpath(QStringLiteral("YRNE"));
+    QFile f(d.filePath(QStringLiteral("YRNE/HKEY_LOCAL_MACHINE.ini")));
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(f.fileName()));
+    f.write(text);
+}
+
 const QByteArray pathKey = "[SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n";
 const QByteArray locationKey = "[SOFTWARE\\Microsoft\\Shared Tools Location]\n";
 // A folder with the tool in it, which a read that went on to the second
@@ -87,6 +97,7 @@ private slots:
     void storeFolders_data();
     void storeFolders();
     void storeFromConfigDirs();
+    void fallbackAfterConfigDirs();
     void storeThatIsNoFileIsNotRead();
     void shippedStoreNamesHardinfo();
     void fileSearch();
@@ -273,12 +284,6 @@ void tst_sysinfo::storeFolders() {
 
 void tst_sysinfo::storeFromConfigDirs() {
     QTemporaryDir a, b, c;
-    const auto make = [](const QTemporaryDir& d, const QByteArray& text) {
-        QDir(d.path()).mkpath(QStringLiteral("YRNE"));
-        QFile f(d.filePath(QStringLiteral("YRNE/HKEY_LOCAL_MACHINE.ini")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    };
     QDir(a.path()).mkpath(QStringLiteral("YRNE"));
     make(b, "[K]\nV=sz:b\n");
     make(c, "[K]\nV=sz:c\nW=sz:c\n");
@@ -295,6 +300,35 @@ void tst_sysinfo::storeFromConfigDirs() {
     QVERIFY(QFile::remove(b.filePath("YRNE/HKEY_LOCAL_MACHINE.ini")));
     QCOMPARE(modSYSInfo::GetKeyValue(platform::HKEY_LOCAL_MACHINE, "K", "W", w), qint16(-1));
     QCOMPARE(w, QStringLiteral("c"));
+    qunsetenv("XDG_CONFIG_DIRS");
+}
+
+void tst_sysinfo::fallbackAfterConfigDirs() {
+    QTemporaryDir config, fallback;
+    make(fallback, "[K]\nV=sz:fallback\n");
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(config.path()));
+    // The folders put in place of the install's and the machine's are
+    // searched after XDG_CONFIG_DIRS, and only they.
+    platform::replaceStoreFallback(QStringList{fallback.path()});
+    const auto reset = qScopeGuard([] { platform::replaceStoreFallback(QStringList()); });
+    QString v;
+    QCOMPARE(modSYSInfo::GetKeyValue(platform::HKEY_LOCAL_MACHINE, "K", "V", v), qint16(-1));
+    QCOMPARE(v, QStringLiteral("fallback"));
+    make(config, "[K]\nV=sz:config\n");
+    QCOMPARE(modSYSInfo::GetKeyValue(platform::HKEY_LOCAL_MACHINE, "K", "V", v), qint16(-1));
+    QCOMPARE(v, QStringLiteral("config"));
+    // No store anywhere: no key, and the launcher says so.
+    platform::replaceStoreFallback(QStringList());
+    QVERIFY(QFile::remove(config.filePath("YRNE/HKEY_LOCAL_MACHINE.ini")));
+    QCOMPARE(platform::localMachineStore(), QString());
+    platform::RegKey key;
+    QCOMPARE(
+        platform::RegOpenKeyEx(platform::HKEY_LOCAL_MACHINE, QString(), 0, platform::KEY_READ, key),
+        platform::ERROR_FILE_NOT_FOUND);
+    TestApp t;
+    modSYSInfo::StartSysInfo();
+    QCOMPARE(t.boxes.size(), 1);
+    QCOMPARE(t.boxes[0].prompt, noTool);
     qunsetenv("XDG_CONFIG_DIRS");
 }
 

@@ -4,6 +4,7 @@
 #include "core/modMain.h"
 
 #include "platform/forms/MsgBox.h"
+#include "platform/registry/Registry.h"
 #include "platform/settings/Settings.h"
 
 #include <QCoreApplication>
@@ -16,16 +17,28 @@
 namespace {
 
 // Run by hand, outside ctest, a test still never touches the user's own
-// settings or runtime folder.
+// settings or runtime folder. Nor, however it is run, does it read a
+// machine-wide store of the machine's: it has one of its own, empty, first in
+// XDG_CONFIG_DIRS, where a program it starts stops looking too; and a test
+// that sets XDG_CONFIG_DIRS itself finds nothing after it.
 void privateFolders() {
     static QTemporaryDir home;
+    const auto inHome = [](const char* name) {
+        return QFile::encodeName(home.path() + QLatin1Char('/') + QLatin1String(name));
+    };
     for (const char* var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
         if (qEnvironmentVariableIsEmpty(var))
-            qputenv(var, QFile::encodeName(home.path() + QLatin1Char('/') + QLatin1String(var)));
+            qputenv(var, inHome(var));
     QDir().mkpath(qEnvironmentVariable("XDG_CONFIG_HOME"));
     QDir().mkpath(qEnvironmentVariable("XDG_RUNTIME_DIR"));
     QFile::setPermissions(qEnvironmentVariable("XDG_RUNTIME_DIR"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_CONFIG_DIRS", inHome("xdg"));
+    QDir().mkpath(home.filePath(QStringLiteral("xdg/YRNE")));
+    QFile store(home.filePath(QStringLiteral("xdg/YRNE/HKEY_LOCAL_MACHINE.ini")));
+    if (!store.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(store.fileName()));
+    platform::replaceStoreFallback(QStringList());
 }
 Q_COREAPP_STARTUP_FUNCTION(privateFolders)
 
