@@ -134,7 +134,8 @@ void TestShortage::silentClockWithoutAThread() {
             mci::RealtimeOutput output(mixer, std::make_unique<mci::TestOutput>(
                                                   mci::TestOutputOptions{.refuseStart = true}));
             mixer.send(tone, mci::Op::PlayFrom, 0);
-            for (int i = 0; i < 200 && tone.mode() != mci::Mode::Stopped; ++i)
+            // Only a guard against an end that never comes.
+            for (int i = 0; i < 6000 && tone.mode() != mci::Mode::Stopped; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         const auto took = std::chrono::steady_clock::now() - started;

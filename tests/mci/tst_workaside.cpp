@@ -30,18 +30,22 @@ void TestWorkAside::slowWorkPumpsTimersOnly() {
         [[maybe_unused]] const auto n = ::read(fds[0], &c, 1);
     });
     QTimer timer;
-    int ticks = 0;
+    std::atomic<int> ticks{0};
     connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
     timer.start(10);
     QVERIFY(::write(fds[1], "x", 1) == 1); // a signal's byte, say
     const quint32 code = platform::mci::runAside([&] {
         working = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The work lasts until the timer has ticked five times, however
+        // slowly the machine runs; the deadline is only a guard.
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (ticks < 5 && std::chrono::steady_clock::now() < guard)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         working = false;
         return 7u;
     });
     QCOMPARE(code, 7u);
-    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks.load())));
     QVERIFY(!notified);
     // Once the command has returned, the notification is handled.
     QTRY_VERIFY(notified);

@@ -41,7 +41,6 @@ void withDialog(const QString& folder, const std::function<void(QFileDialog&)>& 
         auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         if (view && !folder.isEmpty())
             (void)QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; });
-        QTest::qWait(50); // details are gathered after the names
         look(*dialog);
         looked = true;
         dialog->reject();
@@ -158,14 +157,30 @@ void tst_opendialog::detailColumnsFitTheirContents() {
         // The item's text margins, as the style lays out a view's item.
         const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
         const QFontMetrics fm(view->font());
-        for (int column = 1; column < header->count(); ++column)
-            for (int row = 0; row < view->model()->rowCount(root); ++row) {
-                const QString text = view->model()->index(row, column, root).data().toString();
-                QVERIFY2(header->sectionSize(column) >= fm.horizontalAdvance(text) + margins,
-                         qPrintable(QStringLiteral("\"%1\" in %2 px")
-                                        .arg(text)
-                                        .arg(header->sectionSize(column))));
-            }
+        // The names are listed first, then each one's details (size, type,
+        // date) are gathered: the last column of every row is waited for.
+        const auto detailed = [&] {
+            const int last = header->count() - 1;
+            for (int row = 0; row < view->model()->rowCount(root); ++row)
+                if (view->model()->index(row, last, root).data().toString().isEmpty())
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY(detailed());
+        // The first text that does not fit; the columns are fitted to new
+        // details in a layout pass of their own, waited for.
+        const auto unfit = [&]() -> QString {
+            for (int column = 1; column < header->count(); ++column)
+                for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                    const QString text = view->model()->index(row, column, root).data().toString();
+                    if (header->sectionSize(column) < fm.horizontalAdvance(text) + margins)
+                        return QStringLiteral("\"%1\" in %2 px")
+                            .arg(text)
+                            .arg(header->sectionSize(column));
+                }
+            return {};
+        };
+        QTRY_VERIFY2(unfit().isEmpty(), qPrintable(unfit()));
     });
 }
 
