@@ -32,12 +32,13 @@ main=$(awk '$2 == "map" && $NF == "ゆらね" {print NR; exit}' "$log")
     fail "expected the splash painted, then gone, then the main window shown"
 
 id=$(xdotool search --onlyvisible --name '^ゆらね$' | head -1)
-sleep 0.5
+settled "$id" || fail "the main window did not settle"
 xdotool windowactivate --sync "$id" key a 2>/dev/null || xdotool key a
 box=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --name '^Version 情報\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
     fail "key A did not show the version box"
 # Its outer size is the client's 232 x 88 pixels (3480 x 1320 twips) in the
 # classic frame: 3-pixel borders and a 19-pixel caption.
+settled "$box" || fail "the version box did not settle"
 read -r _ _ ow oh _ < <(outer "$box")
 [ "$ow" -eq 238 ] && [ "$oh" -eq 113 ] || fail "version box outer ${ow}x${oh}, expected 238x113"
 import -window root "$out/version-box.png"

@@ -63,15 +63,20 @@ current "夜の 曲.wav" || fail "the file given at start is not current: $(get 
 set_property LoopStatus "<'None'>" || fail "LoopStatus cannot be set"
 [ "$(get LoopStatus)" = "(<'Track'>,)" ] || fail "LoopStatus changed to $(get LoopStatus)"
 
-# Position within the 0.8 s rounds, and a Seeked(0) at each.
-timeout 5 gdbus monitor --session --dest org.mpris.MediaPlayer2.yrne >"$work/monitor.log" 2>&1 &
-sleep 0.5
+# Position within the 0.8 s rounds, and a Seeked(0) at each: the monitor
+# is listening once it has found the program's name.
+gdbus monitor --session --dest org.mpris.MediaPlayer2.yrne >"$work/monitor.log" 2>&1 &
+monitor=$!
+until_true 20 grep -q 'is owned by' "$work/monitor.log" || fail "the bus monitor did not start: $(cat "$work/monitor.log")"
 positions=()
 for _ in $(seq 40); do
     positions+=("$(get Position | sed 's/.*int64 \([0-9]*\).*/\1/')")
     sleep 0.1
 done
-sleep 1
+# The last round's Seeked(0) comes by the program's next round.
+seeked() { [ "$(grep -c 'Player.Seeked (int64 0,)' "$work/monitor.log")" -ge 3 ]; }
+until_true 5 seeked || true
+kill "$monitor"
 rises=0 drops=0 highest=0
 for ((i = 1; i < ${#positions[@]}; i++)); do
     ((positions[i] > positions[i - 1])) && rises=$((rises + 1))
@@ -90,7 +95,10 @@ sleep 1
 at=$(($(stat -c %s "$SDL_DISKAUDIOFILE") / 8))
 set_property Volume "<0.5>" || fail "Volume cannot be set"
 [ "$(get Volume)" = "(<0.5>,)" ] || fail "Volume reads back $(get Volume)"
-sleep 1.5
+# The sound of 1.1 s after the change is captured, however slowly it is written.
+captured() { [ "$(stat -c %s "$SDL_DISKAUDIOFILE")" -ge "$1" ]; }
+until_true 60 captured $(((at + 48000 * 11 / 10 + 4800) * 8)) ||
+    fail "the sound after the Volume change was not captured"
 set_property Volume "<7.0>"
 [ "$(get Volume)" = "(<1.0>,)" ] || fail "a Volume above 1 reads back $(get Volume)"
 set_property Volume "<0.5>"
@@ -106,7 +114,9 @@ awk -v b="$before" -v a="$after" 'BEGIN { exit !(b > 0.05 && a / b > 0.48 && a /
 # the launcher's startup notice for it.
 xev -root -event property >"$work/root.events" 2>&1 &
 xev=$!
-sleep 0.3
+# Listening once it sees a change of our own.
+until_true 20 eval 'xprop -root -f _YRNE_TEST 8s -set _YRNE_TEST ready; grep -q _YRNE_TEST "$work/root.events"' ||
+    fail "xev did not start"
 start=$(date +%s%N)
 [ "$(cd / && DESKTOP_STARTUP_ID="handed \"test\"_TIME0" quick "$work/chord.mid")" = 0 ] ||
     fail "the second start with a file did not end with 0: $(cat "$work/quick.err")"

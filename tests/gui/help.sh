@@ -14,8 +14,8 @@ on_exit() { [ -n "${viewer:-}" ] && kill "$viewer" 2>/dev/null; }
 printf '[Position]\nMainLeft=0\nMainTop=0\n' >"$XDG_CONFIG_HOME/YRNE/YRNE.ini"
 "$yrne" >"$work/yrne.log" 2>&1 &
 main=$(window ゆらね) || fail "the main window did not appear"
+settled "$main" || fail "window main did not settle"
 read -r mx my mw mh _ < <(outer "$main")
-sleep 0.5
 
 xdotool windowactivate --sync "$main" key c 2>/dev/null || xdotool key c
 help=$(window 'ゆらね ヘルプ') || fail "key C opened no help viewer"

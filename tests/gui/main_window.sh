@@ -13,7 +13,7 @@ mkdir -p "$out"
 first=$!
 id=$(window ゆらね "$first") ||
     fail "the main window did not appear"
-sleep 1 # let the window manager frame it and the program fit it
+settled "$id" || fail "the main window did not settle"
 
 read -r ox oy ow oh _ < <(outer "$id")
 read -r sw sh < <(xwininfo -root | awk '/^  Width/{w=$2} /^  Height/{h=$2} END{print w, h}')

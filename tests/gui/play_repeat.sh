@@ -20,7 +20,9 @@ for file in tone.wav chord.mid; do
     id=$(window ゆらね "$pid") ||
         { echo "FAIL: no main window for $file"; cat "$work/$file.log"; exit 1; }
     xdotool windowactivate --sync "$id" key s
-    sleep 5 # a slow machine may spend part of it loading the SoundFont
+    # Four seconds of it captured, however long the SoundFont takes to load.
+    plays || { echo "FAIL: $file: S did not start it"; exit 1; }
+    captures "$SDL_DISKAUDIOFILE" 4 || { echo "FAIL: $file: its sound was not captured"; exit 1; }
     xdotool windowactivate --sync "$id" key s
     sleep 1
     xdotool windowactivate --sync "$id" key x

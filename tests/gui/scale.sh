@@ -45,34 +45,34 @@ for scale in 1 2; do
     QT_SCALE_FACTOR=$scale "$yrne" >"$work/yrne.log" 2>&1 &
     pid=$!
     main=$(window ゆらね "$pid") || fail "no main window at scale $scale"
-    sleep 1
+    settled "$main" || fail "window main did not settle at scale $scale"
     measure "$scale" main "$main"
     press "$main" a
     about=$(window 'Version 情報' "$pid") || fail "A did not open the version box"
-    sleep 0.5
+    settled "$about" || fail "window about did not settle at scale $scale"
     measure "$scale" version-box "$about"
     press "$about" Escape
     waitGone 'Version 情報' || fail "Esc did not close the version box"
     press "$main" d
     dialog=$(window 'ﾌｧｲﾙ名を入力してください' "$pid") || fail "D did not open the folder-and-file dialog"
-    sleep 0.5
+    settled "$dialog" || fail "window dialog did not settle at scale $scale"
     measure "$scale" dir-file "$dialog"
     press "$dialog" Escape
     waitGone 'ﾌｧｲﾙ名を入力してください' || fail "Esc did not close the folder-and-file dialog"
     press "$main" m
     strip=$(window 'Ico Menu' "$pid") || fail "M did not open the strip"
-    sleep 0.5
+    settled "$strip" || fail "window strip did not settle at scale $scale"
     measure "$scale" strip "$strip"
     press "$strip" f
     path=$(window '現在再生中のファイル' "$pid") || fail "the strip's F did not show the path window"
-    sleep 0.5
+    settled "$path" || fail "window path did not settle at scale $scale"
     measure "$scale" now-playing "$path"
     press "$strip" m
     waitGone 'Ico Menu' || fail "the strip's M did not close it"
     main=$(window ゆらね "$pid") || fail "the strip's M did not bring the main window back"
     press "$main" e
     setup=$(window 'YRNEの設定' "$pid") || fail "E did not open the setup dialog"
-    sleep 0.5
+    settled "$setup" || fail "window setup did not settle at scale $scale"
     measure "$scale" setup "$setup"
     kill -TERM "$pid"
     timeout 10 tail --pid="$pid" -f /dev/null || fail "the program did not end on SIGTERM"

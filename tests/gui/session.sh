@@ -134,6 +134,46 @@ capture() {
         until awk -v r=\"\$(tail_rms)\" 'BEGIN { exit !($test) }'; do sleep 0.1; done"
 }
 
+# ID: waits until the window manager has framed the window and it stays put
+# (its outer rectangle the same in two looks 0.2 s apart, the program's own
+# fitting done), so that what follows sees where it ends up; fails if it
+# never settles.
+settled() {
+    local before now
+    before=$(outer "$1") || return 1
+    for _ in $(seq 100); do
+        sleep 0.2
+        now=$(outer "$1") || return 1
+        [ "$now" = "$before" ] && return 0
+        before=$now
+    done
+    echo "window $1 did not settle" >&2
+    return 1
+}
+
+# Waits until the program says it plays, on its media-player interface.
+plays() {
+    local _
+    for _ in $(seq 200); do
+        [ "$(timeout 5 gdbus call --session --dest org.mpris.MediaPlayer2.yrne \
+            --object-path /org/mpris/MediaPlayer2 --method org.freedesktop.DBus.Properties.Get \
+            org.mpris.MediaPlayer2.Player PlaybackStatus 2>/dev/null)" = "(<'Playing'>,)" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# FILE SECONDS: waits until SDL's disk driver has written that much more
+# sound (48 kHz stereo floats) to the file than it holds now.
+captures() {
+    local want=$(($(stat -c %s "$1" 2>/dev/null || echo 0) + $2 * 48000 * 8)) _
+    for _ in $(seq 600); do
+        [ "$(stat -c %s "$1" 2>/dev/null || echo 0)" -ge "$want" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # The window manager with its own package's settings.
 wm=${YRNE_WM:-openbox}
 case $wm in

@@ -30,7 +30,7 @@ check() {
     local id
     id=$(window ゆらね "$pid") ||
         { echo "FAIL: $name: no main window"; cat "$work/$name.log"; kill $pid; status=1; return; }
-    sleep 1 # framed and fitted
+    settled "$id" || { echo "FAIL: $name: the main window did not settle"; status=1; }
     local ox oy ow oh
     read -r ox oy ow oh _ < <(outer "$id")
     local windows

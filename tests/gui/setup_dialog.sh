@@ -17,12 +17,12 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 "$yrne" >"$work/yrne.log" 2>&1 &
 yrne_pid=$!
 main=$(window 'ゆらね') || fail "the main window did not appear"
-sleep 1
+settled "$main" || fail "the main window did not settle"
 read -r mx my mw mh _ < <(outer "$main")
 
 key "$main" e
 setup=$(window 'YRNEの設定') || fail "key E did not show the setup dialog"
-sleep 1
+settled "$setup" || fail "the setup dialog did not settle"
 visible 'ゆらね' && fail "the main window is still shown beside the setup dialog"
 read -r sx sy sw sh _ < <(outer "$setup")
 echo "main ${mw}x${mh} at ${mx},${my}; setup ${sw}x${sh} at ${sx},${sy}"

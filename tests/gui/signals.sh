@@ -25,7 +25,6 @@ gone_within() {
 }
 # TITLE: the id of the program's visible window of that title.
 shown() { window "$1" "$pid" || fail "$state: no window '$1'" >&2; }
-
 # Brings the program into STATE; sets pid, and child: the process to wait for.
 enter() {
     local main box
@@ -72,7 +71,7 @@ enter() {
         ;;
     setup) press "$main" e && shown 'YRNEの設定' >/dev/null ;;
     strip) press "$main" m && shown 'Ico Menu' >/dev/null ;;
-    playing) press "$main" s && sleep 1 ;;
+    playing) press "$main" s && { plays || fail "playing: S did not start the file"; } ;;
     esac
 }
 

@@ -14,11 +14,11 @@ mkdir -p "$out"
 "$yrne" >"$work/yrne.log" 2>&1 &
 pid=$!
 main=$(window 'ゆらね' "$pid") || fail "the main window did not appear"
-sleep 1
+settled "$main" || fail "the main window did not settle"
 
 press "$main" m
 strip=$(window 'Ico Menu' "$pid") || fail "M did not open the Ico Menu strip"
-sleep 1
+settled "$strip" || fail "the Ico Menu strip did not settle"
 read -r _ _ w h client < <(outer "$strip")
 echo "Ico Menu outer ${w}x${h}, client height $client"
 [ "$w" -eq 148 ] && [ "$h" -eq 48 ] || fail "Ico Menu is ${w}x${h}, expected 148x48 (2220 x 720 twips)"
@@ -34,19 +34,19 @@ xprop -id "$main" WM_STATE | grep -q Iconic || fail "the main window is not mini
 
 press "$strip" f
 path=$(window '現在再生中のファイル' "$pid") || fail "the strip's F did not show the path window"
-sleep 1
+settled "$path" || fail "the path window did not settle"
 import -window root "$out/now-playing.png"
 
 press "$strip" m
 waitGone 'Ico Menu' || fail "the strip's M did not close it"
 waitGone '現在再生中のファイル' || fail "the strip's M did not close the path window"
 main=$(window 'ゆらね' "$pid") || fail "the strip's M did not bring the main window back"
-sleep 1
+settled "$main" || fail "the main window did not settle"
 
 for key in d f; do
     press "$main" "$key"
     dialog=$(window 'ﾌｧｲﾙ名を入力してください' "$pid") || fail "$key did not open the folder-and-file dialog"
-    sleep 1
+    settled "$dialog" || fail "the folder-and-file dialog did not settle"
     import -window root "$out/dir-file-$key.png"
     press "$dialog" Escape
     waitGone 'ﾌｧｲﾙ名を入力してください' || fail "Esc did not close the folder-and-file dialog"

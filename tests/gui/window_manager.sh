@@ -18,7 +18,7 @@ mkdir -p "$out"
 "$yrne" >"$work/yrne.log" 2>&1 &
 pid=$!
 main=$(window ゆらね "$pid") || fail "no main window"
-sleep 0.5
+settled "$main" || fail "window main did not settle"
 hints "$main" main 0xc 0x3a no
 # The main window has no close box: a close request from the task bar does
 # nothing.
@@ -29,7 +29,7 @@ becomesNormal "$main" 1 || fail "a close request closed the main window"
 # The help viewer, a program of its own, gives the same icon.
 press "$main" c
 help=$(window 'ゆらね ヘルプ') || fail "C opened no help viewer"
-sleep 0.3
+settled "$help" || fail "window help did not settle"
 [ -n "$(xprop -id "$help" _NET_WM_ICON | head -c 40)" ] || fail "help viewer: no icon for the task list"
 read -r x y w _ < <(outer "$help")
 import -window root -crop "${w}x24+${x}+${y}" "$out/icon-help-viewer.png"
@@ -37,7 +37,7 @@ kill "$(xdotool getwindowpid "$help")"
 
 press "$main" a
 about=$(window 'Version 情報' "$pid") || fail "A did not open the version box"
-sleep 0.3
+settled "$about" || fail "window about did not settle"
 hints "$about" version-box 0x4 0x1a no
 ownedBy "$about" "$main" "the version box"
 centred "$about" "the version box"
@@ -46,7 +46,7 @@ waitGone 'Version 情報' || fail "Esc did not close the version box"
 
 press "$main" d
 dialog=$(window 'ﾌｧｲﾙ名を入力してください' "$pid") || fail "D did not open the folder-and-file dialog"
-sleep 0.3
+settled "$dialog" || fail "window dialog did not settle"
 hints "$dialog" dir-file 0x4 0xa no
 ownedBy "$dialog" "$main" "the folder-and-file dialog"
 centred "$dialog" "the folder-and-file dialog"
@@ -60,7 +60,7 @@ becomesNormal "$main" 2 || fail "the main window is $(state "$main") after the d
 
 press "$main" e
 setup=$(window 'YRNEの設定' "$pid") || fail "E did not open the setup dialog"
-sleep 0.3
+settled "$setup" || fail "window setup did not settle"
 hints "$setup" setup 0x4 0x1a no
 # ｷｬﾝｾﾙ stays the only way out: minimise and close requests do nothing.
 xdotool windowminimize "$setup"
@@ -77,11 +77,11 @@ main=$(window ゆらね "$pid") || fail "ｷｬﾝｾﾙ did not bring the main 
 # comes back mapped and normal.
 press "$main" m
 strip=$(window 'Ico Menu' "$pid") || fail "M did not open the strip"
-sleep 0.3
+settled "$strip" || fail "window strip did not settle"
 hints "$strip" ico-menu 0x4 0x1a no
 press "$strip" f
 path=$(window '現在再生中のファイル' "$pid") || fail "the strip's F did not show the path window"
-sleep 0.3
+settled "$path" || fail "window path did not settle"
 hints "$path" now-playing 0x6 0x1e yes
 # Resizable but with no maximise box: a maximise request is undone.
 "$request" maximize "$path"
@@ -93,7 +93,7 @@ timeout 2 bash -c "while xprop -id $path _NET_WM_STATE | grep -q MAXIMIZED; do s
 # main window.
 press "$strip" o
 open=$(window "$openTitle" "$pid") || fail "the strip's O opened no open dialog"
-sleep 0.5
+settled "$open" || fail "window open did not settle"
 ownedBy "$open" "$strip" "the open dialog"
 xdotool windowactivate "$main"
 becomesNormal "$main" 2 || fail "the task bar's restore left the main window $(state "$main")"
@@ -104,7 +104,7 @@ press "$open" Escape
 waitGone "$openTitle" || fail "Esc did not close the open dialog"
 press "$main" e
 setup=$(window 'YRNEの設定' "$pid") || fail "E did not open the setup dialog after the restore"
-sleep 0.3
+settled "$setup" || fail "window setup did not settle"
 xdotool mousemove --window "$setup" 172 164 click 1
 waitGone 'YRNEの設定' || fail "ｷｬﾝｾﾙ did not close the setup dialog after the restore"
 becomesNormal "$main" 2 || fail "after M, a restore, E and ｷｬﾝｾﾙ the main window is $(state "$main")"
@@ -118,7 +118,7 @@ printf '[Position]\nMainLeft=1E+39\n' >"$XDG_CONFIG_HOME/YRNE/YRNE.ini"
 "$yrne" >"$work/yrne.log" 2>&1 &
 pid=$!
 box=$(window エラー "$pid") || fail "no error box for MainLeft=1E+39"
-sleep 0.5
+settled "$box" || fail "window box did not settle"
 # The root's children, top first: the box's frame lies above the splash.
 root=$(xwininfo -root | awk '/Window id/{print $4}')
 frame=$box
