@@ -177,10 +177,14 @@ void tst_engine::loopSleepsWhileTheFilePlaysOn() {
     // tenth of a second: the loop asks once, for the first look (an event
     // itself), and sleeps.
     int settled = -1, later = -1;
-    QTimer::singleShot(50, qApp, [&] { settled = mci.statusQueries; });
-    QTimer::singleShot(150, qApp, [&] {
-        later = mci.statusQueries;
-        PlayMidi(QString(), once);
+    // The second look is set up by the first, so that a stalled machine
+    // cannot bring both in one wake-up.
+    QTimer::singleShot(50, qApp, [&] {
+        settled = mci.statusQueries;
+        QTimer::singleShot(100, qApp, [&] {
+            later = mci.statusQueries;
+            PlayMidi(QString(), once);
+        });
     });
     PlayMidi(path, once);
     QVERIFY(settled >= 0);
