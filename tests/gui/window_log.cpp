@@ -47,7 +47,7 @@ struct Window {
     bool mapped = false;
     bool painted = false;
     bool unmanaged = false;
-    xcb_rectangle_t place{}; // on the root window, kept for unmanaged ones
+    xcb_rectangle_t place{}; // on the root window as made, kept for unmanaged ones
     std::string title;
 };
 
@@ -148,13 +148,16 @@ private:
             mapped(w);
     }
 
-    // Returns the window's size as "WxH".
+    // Returns the window's size as "WxH". A window that is gone by the time
+    // its event is read (the program may run ahead of the log on a busy
+    // machine) has the size it was made with.
     std::string log(const char* what, xcb_window_t w, const std::string& name) {
         Reply<xcb_get_geometry_reply_t> g(
             xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr), &std::free);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0_).count();
-        const std::string size =
-            std::to_string(g ? g->width : 0) + "x" + std::to_string(g ? g->height : 0);
+        const xcb_rectangle_t made = windows_[w].place;
+        const std::string size = std::to_string(g ? g->width : made.width) + "x" +
+                                 std::to_string(g ? g->height : made.height);
         std::printf("%.1f %s 0x%x %s %s\n", ms, what, w, size.c_str(), name.c_str());
         return size;
     }
