@@ -134,7 +134,12 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ "$(get org.mpris.MediaPlayer2.Player PlaybackStatus)" = "(<'Playing'>,)" ] || fail "PlayPause did not start playing"
-sleep 5 # a slow machine may spend part of it loading the SoundFont
+# Four and a half seconds of it captured, however long a slow machine takes
+# to load the SoundFont.
+for _ in $(seq 600); do
+    [ "$(stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null || echo 0)" -ge $((48000 * 8 * 9 / 2)) ] && break
+    sleep 0.1
+done
 mpris --method org.mpris.MediaPlayer2.Player.PlayPause >/dev/null || fail "PlayPause was not answered while playing"
 for _ in $(seq 50); do
     [ "$(get org.mpris.MediaPlayer2.Player PlaybackStatus)" = "(<'Stopped'>,)" ] && break
