@@ -23,12 +23,12 @@ function(yrne_add_test)
 endfunction()
 
 # yrne_keep_tests_home(): called last in each folder of tests, gives each of
-# its tests (however it was added) folders of its own in place of the user's and the machine's:
-# home, settings, data, cache, state, runtime folder, and a machine-wide store
-# of its own, empty, first in XDG_CONFIG_DIRS, so that the program's search
-# stops there and never reaches a store that the machine's XDG_CONFIG_DIRS,
-# an installed package (/etc/xdg) or an install beside the build names. A
-# test's own settings of these come after and win.
+# its tests (however it was added) folders of its own in place of the user's
+# and the machine's: home, settings, data, cache, state, runtime folder, and
+# a machine-wide store of its own, empty, first in XDG_CONFIG_DIRS, so that
+# the program's search stops there and never reaches a store that the
+# machine's XDG_CONFIG_DIRS, an installed package (/etc/xdg) or an install
+# beside the build names. A test's own settings of these come after and win.
 function(yrne_keep_tests_home)
     get_property(tests DIRECTORY PROPERTY TESTS)
     foreach(name ${tests})
