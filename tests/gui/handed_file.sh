@@ -140,17 +140,18 @@ until_true 5 playing || fail "the file handed during the box does not play"
 
 # Without a file, and with a folder, the second start shows the two notices.
 for arg in "" "$folder"; do
-    "$yrne" ${arg:+"$arg"} >"$work/second.log" 2>&1 &
+    log=$work/second${arg:+-folder}.log
+    "$yrne" ${arg:+"$arg"} >"$log" 2>&1 &
     second=$!
     notice=$(window ゆらね "$second") || fail "a second start ${arg:+with a folder }showed no notice"
-    # Both notices answered as a person would.
+    # Both notices answered as a person would, each once it is the one shown.
     for _ in 1 2; do
         notice=$(window ゆらね "$second") || break
         xdotool windowactivate --sync "$notice" key Return 2>/dev/null || true
-        sleep 0.3
+        timeout 10 bash -c "while xwininfo -id $notice 2>/dev/null | grep -q IsViewable; do sleep 0.1; done" || true
     done
     timeout 10 tail --pid="$second" -f /dev/null || fail "the second start did not end after its notices"
-    [ -z "$arg" ] || grep -q 'a folder, not a file' "$work/second.log" || fail "no line for the folder: $(cat "$work/second.log")"
+    [ -z "$arg" ] || grep -q 'a folder, not a file' "$log" || fail "no line for the folder: $(cat "$log")"
 done
 
 xdotool windowactivate --sync "$id" key x

@@ -33,7 +33,9 @@ for notice in 1 2; do
         fail "notice $notice of the second copy did not appear"
     [ "$notice" -eq 1 ] && import -window root "$out/second-copy.png"
     xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool key Return
-    sleep 0.5
+    # The next notice is looked for once this one has gone.
+    timeout 10 bash -c "while xwininfo -id $box 2>/dev/null | grep -q IsViewable; do sleep 0.1; done" ||
+        fail "notice $notice of the second copy did not close on Return"
 done
 timeout 10 tail --pid="$second" -f /dev/null || fail "the second copy did not end"
 kill -0 "$first" 2>/dev/null || fail "the first copy ended with the second"
