@@ -20,16 +20,7 @@ folder="$work/曲 の フォルダ"
 mkdir -p "$folder" && cp "$work/tone.wav" "$folder/夜の 曲.wav"
 export SDL_DISKAUDIOFILE=$work/sound.raw
 
-mpris() { timeout 5 gdbus call --session --dest org.mpris.MediaPlayer2.yrne --object-path /org/mpris/MediaPlayer2 "$@"; }
-get() { mpris --method org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2.Player "$1"; }
 set_property() { mpris --method org.freedesktop.DBus.Properties.Set org.mpris.MediaPlayer2.Player "$1" "$2" >/dev/null; }
-until_true() { # SECONDS COMMAND...: waits until the command succeeds
-    local n=$(($1 * 10)); shift
-    for _ in $(seq "$n"); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
-playing() { [ "$(get PlaybackStatus)" = "(<'Playing'>,)" ]; }
-current() { [[ $(get Metadata) == *"'xesam:title': <'$1'>"* ]]; }
 # A start that must end at once: its code, stdout and stderr.
 quick() {
     local rc=0

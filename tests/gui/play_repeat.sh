@@ -21,7 +21,7 @@ for file in tone.wav chord.mid; do
         { echo "FAIL: no main window for $file"; cat "$work/$file.log"; exit 1; }
     xdotool windowactivate --sync "$id" key s
     # Four seconds of it captured, however long the SoundFont takes to load.
-    plays || { echo "FAIL: $file: S did not start it"; exit 1; }
+    until_true 20 playing || { echo "FAIL: $file: S did not start it"; exit 1; }
     captures "$SDL_DISKAUDIOFILE" 4 || { echo "FAIL: $file: its sound was not captured"; exit 1; }
     xdotool windowactivate --sync "$id" key s
     sleep 1

@@ -151,18 +151,6 @@ settled() {
     return 1
 }
 
-# Waits until the program says it plays, on its media-player interface.
-plays() {
-    local _
-    for _ in $(seq 200); do
-        [ "$(timeout 5 gdbus call --session --dest org.mpris.MediaPlayer2.yrne \
-            --object-path /org/mpris/MediaPlayer2 --method org.freedesktop.DBus.Properties.Get \
-            org.mpris.MediaPlayer2.Player PlaybackStatus 2>/dev/null)" = "(<'Playing'>,)" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # FILE SECONDS: waits until SDL's disk driver has written that much more
 # sound (48 kHz stereo floats) to the file than it holds now.
 captures() {

@@ -71,7 +71,7 @@ enter() {
         ;;
     setup) press "$main" e && shown 'YRNEの設定' >/dev/null ;;
     strip) press "$main" m && shown 'Ico Menu' >/dev/null ;;
-    playing) press "$main" s && { plays || fail "playing: S did not start the file"; } ;;
+    playing) press "$main" s && { until_true 20 playing || fail "playing: S did not start the file"; } ;;
     esac
 }
 
