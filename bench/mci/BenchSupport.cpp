@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
 #include <cmath>
@@ -118,26 +119,6 @@ Usage run(const QString& program, const QStringList& args, int limitSeconds) {
     return u;
 }
 
-bool childPlay(int argc, char** argv, int& status) {
-    if ((argc != 3 && argc != 4) || std::strcmp(argv[1], "--play") != 0)
-        return false;
-    QCoreApplication app(argc, argv);
-    platform::mci::SoundService service;
-    service.warmUp();
-    QString none;
-    const QString file = QString::fromLocal8Bit(argv[2]);
-    status =
-        service.send("open \"" + file + "\" type sequencer alias midifile", none, 0, 0) ? 1 : 0;
-    if (status == 0 && argc == 3)
-        repeat(service, "midifile", 1);
-    if (status == 0 && argc == 4) {
-        QTimer::singleShot(std::atoi(argv[3]) * 1000,
-                           [&] { service.send("close midifile", none, 0, 0); });
-        repeat(service, "midifile", 1 << 30);
-    }
-    return true;
-}
-
 QString soundFont() {
     return platform::mci::SynthHost::soundFontPaths().join(QLatin1Char(';'));
 }
@@ -148,9 +129,9 @@ void useTestSoundFont() {
 }
 
 QString scratchDir() {
-    const QString dir = QDir::temp().filePath("yrne-bench");
-    QDir().mkpath(dir);
-    return dir;
+    // Private to this run, and gone when it ends.
+    static const QTemporaryDir dir(QDir::temp().filePath("yrne-bench-XXXXXX"));
+    return dir.path();
 }
 
 } // namespace bench

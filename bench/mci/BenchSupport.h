@@ -59,14 +59,10 @@ private:
 // is sent SIGTERM); SDL_AUDIODRIVER is passed on as set.
 Usage run(const QString& program, const QStringList& args, int limitSeconds = 0);
 
-// This benchmark's own child mode: "--play FILE" plays FILE once through the
-// service and exits; "--play FILE SECONDS" repeats it for that long.
-// Returns true when argv asked for it (after playing).
-bool childPlay(int argc, char** argv, int& status);
-
 QString soundFont();
 // Points the service (and so the peer) at TimGM6mb unless YRNE_SOUNDFONT is set.
 void useTestSoundFont();
+// A folder of this run's own, removed when the benchmark ends.
 QString scratchDir();
 
 } // namespace bench
