@@ -174,6 +174,9 @@ void SynthHost::load() {
     // On turns it to the module's.
     fluid_settings_setint(settings_.get(), "synth.device-id", DEVICE_ID);
     fluid_settings_setstr(settings_.get(), "synth.midi-bank-select", "gs");
+    // Only the samples of the presets the channels have chosen are read, when
+    // they choose them: a large SoundFont costs what the music uses of it.
+    fluid_settings_setint(settings_.get(), "synth.dynamic-sample-loading", 1);
     synth_.reset(new_fluid_synth(settings_.get()));
     if (!synth_)
         return;
