@@ -28,6 +28,7 @@ private slots:
     void roundTwoAsLoudAsRoundOne();
     void startMidwayChasesTheFile();
     void nextFileStartsClean();
+    void aFileSoundsAlikeAfterAnother();
     void rmidPlaysLikeItsMidiFile();
     void waveVariants_data();
     void waveVariants();
@@ -368,6 +369,32 @@ void TestPlayback::nextFileStartsClean() {
         QVERIFY2(peak < 1e-5f, qPrintable(QString("%1 in the first periods").arg(peak)));
         rig.send("close b");
     }
+}
+
+void TestPlayback::aFileSoundsAlikeAfterAnother() {
+    // The synthesizer reads a preset's samples when a channel chooses it and
+    // frees them when none holds it: a file played again after one with other
+    // presets (whose reset chose program 0 everywhere) must sound as it did:
+    // not silent for want of them. The chorus runs on across files, and its
+    // phase moves these notes' level by up to a tenth from start to start.
+    fixtures::Track t;
+    t.event(0, {0xc0, 73}).event(0, {0xc1, 48});
+    t.event(0, {0x90, 72, 100}).event(0, {0x91, 55, 100}).event(0, {0x91, 60, 100});
+    t.event(960, {0x80, 72, 0}).event(0, {0x81, 55, 0}).event(0, {0x81, 60, 0}).end(0);
+    const QString flute = rig.path("flute.mid"), organ = rig.path("organ.mid");
+    QVERIFY(fixtures::writeBytes(flute, fixtures::smf(0, 480, {t})));
+    QVERIFY(fixtures::writeBytes(organ, fixtures::organChord(1)));
+    double level[2];
+    for (double& l : level) {
+        QCOMPARE(rig.openMidi(flute, "a"), 0u);
+        l = rms(rig.playFromStart("a", 48000), 2400, 38400);
+        rig.send("close a");
+        QCOMPARE(rig.openMidi(organ, "b"), 0u);
+        QVERIFY(rms(rig.playFromStart("b", 48000), 2400, 38400) > 0.01);
+        rig.send("close b");
+    }
+    QVERIFY2(level[0] > 0.01 && std::abs(level[1] / level[0] - 1) < 0.2,
+             qPrintable(QString("%1, then %2").arg(level[0]).arg(level[1])));
 }
 
 void TestPlayback::rmidPlaysLikeItsMidiFile() {
