@@ -32,10 +32,8 @@ int main(int argc, char** argv) {
     // moment; until the event loop can take them, at once.
     platform::TerminationSignals ending;
     // --help and --version answer without a display and without a window.
-    if (const std::optional<QString> answer = platform::answerWithoutWindow(argc, argv)) {
-        std::fputs(answer->toLocal8Bit().constData(), stdout);
-        return 0;
-    }
+    if (const std::optional<QString> answer = platform::answerWithoutWindow(argc, argv))
+        return platform::writeAnswer(*answer, stdout) ? 0 : 1;
     // Too few files or too little address space for the libraries below:
     // one line, rather than a hang or a crash somewhere in them.
     for (const auto& check : {platform::raiseOpenFilesLimit, platform::checkAddressSpace})
@@ -62,17 +60,19 @@ int main(int argc, char** argv) {
         std::fputs(platform::DisplayChoice::noDisplayMessage().constData(), stderr);
         return 1;
     }
-    // What is left once the toolkit has taken its own options.
-    const platform::CommandLine line =
-        platform::readCommandLine(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    // What is left once the toolkit has taken its own options, as the bytes
+    // the system gave: any file name that exists opens.
+    QByteArrayList arguments;
+    for (int i = 1; i < display.argc(); ++i)
+        arguments.append(QByteArray(display.argv()[i]));
+    const platform::CommandLine line = platform::readCommandLine(arguments, QDir::currentPath());
     if (!line.unknownOption.isEmpty()) {
-        std::fprintf(stderr, "yrne: unknown option %s\n%s",
-                     line.unknownOption.toLocal8Bit().constData(),
-                     platform::usageText().toLocal8Bit().constData());
+        std::fprintf(stderr, "yrne: unknown option %s\n%s", line.unknownOption.toUtf8().constData(),
+                     platform::usageText().toUtf8().constData());
         return 2;
     }
     if (!line.problem.isEmpty())
-        std::fprintf(stderr, "yrne: %s\n", line.problem.toLocal8Bit().constData());
+        std::fprintf(stderr, "yrne: %s\n", line.problem.toUtf8().constData());
     // The desktop matches the windows to the menu entry by this (the Wayland
     // app id), for their icon and name in its task list.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(platform::version::AppId));

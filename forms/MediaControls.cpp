@@ -12,6 +12,7 @@
 #include "platform/mci/HeldCommands.h"
 #include "platform/mci/mciSendString.h"
 #include "platform/mpris/MprisPlayer.h"
+#include "platform/runtime/BytePath.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -70,7 +71,8 @@ void raiseWindow(const QString& token = {}) {
 
 // A file from the desktop or a second start: brought up, then played.
 void openFile(const QString& path, const QString& activationToken) {
-    const platform::CommandLine file = platform::readCommandLine({path}, QStringLiteral("/"));
+    const platform::CommandLine file =
+        platform::readCommandLine({platform::pathBytes(path)}, QStringLiteral("/"));
     if (!file.problem.isEmpty())
         std::fprintf(stderr, "yrne: %s\n", file.problem.toUtf8().constData());
     if (file.file.isEmpty())

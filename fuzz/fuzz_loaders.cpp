@@ -27,8 +27,8 @@ void loadWave(std::span<const std::uint8_t> bytes) {
     if (fd.get() < 0 || write(fd.get(), bytes.data(), bytes.size()) != ssize_t(bytes.size()) ||
         lseek(fd.get(), 0, SEEK_SET) != 0)
         return;
-    quint32 error = 0;
-    auto decoder = platform::mci::WaveDecoder::open(std::move(fd), error);
+    platform::mci::MediaFault fault;
+    auto decoder = platform::mci::WaveDecoder::open(std::move(fd), fault);
     if (!decoder)
         return;
     // Two rounds and a little, bounded for absurd headers; from the start

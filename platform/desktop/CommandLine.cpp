@@ -1,31 +1,21 @@
 #include "platform/desktop/CommandLine.h"
 
+#include "platform/desktop/Usage.h"
+#include "platform/runtime/BytePath.h"
 #include "yrne_version.h"
 
 #include <QDir>
-#include <QUrl>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
 
-const QString endOfOptions = QStringLiteral("--");
-const QString soundFontOption = QStringLiteral("--soundfont=");
-
-// An absolute, cleaned path for a path or a file:// URI; empty for a URI
-// of another scheme.
-QString absolutePath(const QString& argument, const QString& workingDir) {
-    if (argument.contains(QLatin1String("://"))) {
-        const QUrl url(argument);
-        if (url.isValid() && !url.scheme().isEmpty())
-            return url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
-    }
-    return QDir::cleanPath(QDir(workingDir).absoluteFilePath(argument));
-}
+const QByteArray endOfOptions = QByteArrayLiteral("--");
+const QByteArray soundFontOption = QByteArrayLiteral("--soundfont=");
 
 // What stands at path. Looked at with stat and access, never opened: a
 // device or a FIFO must not be woken.
@@ -35,7 +25,7 @@ struct Found {
 };
 
 Found look(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = pathBytes(path);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0)
         return {false, QString::fromLocal8Bit(std::strerror(errno))};
@@ -48,16 +38,26 @@ Found look(const QString& path) {
     return {};
 }
 
+// The locale for messages, as the C library picks it.
+bool japaneseMessages() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray value = qgetenv(name);
+        if (!value.isEmpty())
+            return value.startsWith("ja");
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<QString> answerWithoutWindow(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
-        const QLatin1StringView a(argv[i]);
+        const QByteArrayView a(argv[i]);
         if (a == endOfOptions)
             break;
-        if (a == QLatin1String("--help"))
+        if (a == "-h" || a == "--help")
             return usageText();
-        if (a == QLatin1String("--version"))
+        if (a == "-V" || a == "--version")
             return QStringLiteral("ゆらね %1.%2 (build %3)\n")
                 .arg(version::Major)
                 .arg(version::Minor, 2, 10, QLatin1Char('0'))
@@ -67,46 +67,49 @@ std::optional<QString> answerWithoutWindow(int argc, const char* const* argv) {
 }
 
 QString usageText() {
-    return QStringLiteral("usage: yrne [FILE]\n"
-                          "       yrne --soundfont=PATH[;PATH...] [FILE]\n"
-                          "       yrne --help | --version\n"
-                          "\n"
-                          "Plays one MIDI (.mid, .rmi) or Wave (.wav) file over and over.\n"
-                          "FILE, a path or a file:// URI, becomes the current file and plays;\n"
-                          "when ゆらね already runs, it plays there.\n"
-                          "\n"
-                          "  --soundfont=PATH[;PATH...]  play MIDI with these SoundFonts, the\n"
-                          "                              last on top (else [Sound] SoundFont)\n"
-                          "  --help     show this text and end\n"
-                          "  --version  show the version and end\n");
+    return QString::fromUtf8(japaneseMessages() ? usage::Japanese : usage::English);
 }
 
-CommandLine readCommandLine(const QStringList& arguments, const QString& workingDir) {
+bool writeAnswer(const QString& text, std::FILE* to) {
+    const QByteArray bytes = text.toUtf8();
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to) == size_t(bytes.size());
+    return std::fflush(to) == 0 && written && !std::ferror(to);
+}
+
+CommandLine readCommandLine(const QByteArrayList& arguments, const QString& workingDir) {
     CommandLine line;
     bool options = true;
-    QString given;
-    for (const QString& a : arguments) {
+    std::optional<QByteArray> given;
+    for (const QByteArray& a : arguments) {
         if (options && a == endOfOptions) {
             options = false;
         } else if (options && a.startsWith(soundFontOption)) {
-            line.soundFonts = a.mid(soundFontOption.size());
-        } else if (options && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            line.unknownOption = a;
+            line.soundFonts = pathFromBytes(a.mid(soundFontOption.size()));
+        } else if (options && a.startsWith('-') && a.size() > 1) {
+            line.unknownOption = pathInLine(pathFromBytes(a));
             return line;
-        } else if (given.isNull()) {
+        } else if (!given) {
             given = a;
         }
     }
-    if (given.isNull())
+    if (!given)
         return line;
-    const QString path = absolutePath(given, workingDir);
-    if (path.isEmpty()) {
-        line.problem = QStringLiteral("\"%1\": not a local file").arg(given);
-        return line;
+    const QString argument = pathFromBytes(*given);
+    QString path;
+    if (looksLikeUri(argument)) {
+        const LocalFile local = localFileOfUri(argument);
+        if (!local.refusal.isEmpty()) {
+            line.problem = local.refusal;
+            return line;
+        }
+        path = QDir::cleanPath(local.path);
+    } else {
+        path = QDir::cleanPath(QDir(workingDir).absoluteFilePath(argument));
     }
     const Found found = look(path);
     if (!found.problem.isEmpty())
-        line.problem = QStringLiteral("\"%1\": %2").arg(path, found.problem);
+        line.problem = QStringLiteral("\"%1\": %2").arg(pathInLine(path), found.problem);
     if (!found.folder)
         line.file = path;
     return line;

@@ -1,5 +1,7 @@
 #include "platform/desktop/FileDrop.h"
 
+#include "platform/runtime/BytePath.h"
+
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -15,7 +17,8 @@ QString firstLocalFile(const QMimeData* data) {
     if (!data || !data->hasUrls())
         return {};
     const QList<QUrl> urls = data->urls();
-    return urls.isEmpty() || !urls.first().isLocalFile() ? QString() : urls.first().toLocalFile();
+    return urls.isEmpty() ? QString()
+                          : localFileOfUri(urls.first().toString(QUrl::FullyEncoded)).path;
 }
 
 } // namespace

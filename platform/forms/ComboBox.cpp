@@ -1,5 +1,7 @@
 #include "platform/forms/ComboBox.h"
 
+#include "platform/runtime/BytePath.h"
+
 #include <QLineEdit>
 
 namespace platform {
@@ -20,7 +22,8 @@ void ComboBox::AddItem(const QString& item) {
     // Qt selects the first item put into an empty list; keep what was shown.
     const int index = currentIndex();
     const QString text = Text();
-    addItem(item);
+    // A file name's bytes that are not UTF-8 show as U+FFFD.
+    addItem(shownPath(item));
     if (currentIndex() != index) {
         setCurrentIndex(index);
         if (isEditable())

@@ -1,5 +1,7 @@
 #include "platform/forms/Label.h"
 
+#include "platform/runtime/BytePath.h"
+
 #include <QMouseEvent>
 
 namespace platform {
@@ -14,10 +16,12 @@ Label::Label(QWidget* container) : Control<QLabel>(container) {
     setAutoFillBackground(true);
 }
 
+// A file name's bytes that are not UTF-8 show as U+FFFD.
 void Label::setCaption(const QString& caption) {
-    if (caption == text())
+    const QString shown = shownPath(caption);
+    if (shown == text())
         return;
-    setText(caption);
+    setText(shown);
     fit();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/mci/mciSendString.h"
 #include "platform/mci/midi/MidiDevice.h"
 #include "platform/mci/wave/WaveDevice.h"
+#include "platform/runtime/BytePath.h"
 
 #include <cstdio>
 #include <new>
@@ -24,10 +25,9 @@ const char* reason(quint32 code) {
     case MCIERR_FILE_READ:
         return "the file cannot be read";
     case MCIERR_INVALID_FILE:
-        return "not a playable file, or shorter than 10 ms";
+        return "not a playable file";
     case MCIERR_OUT_OF_MEMORY:
-        return "more events than can be played (at most 4000000), 16 files open already, or "
-               "not enough memory or threads";
+        return "not enough memory";
     case MCIERR_DEVICE_NOT_READY:
         return "another file is being opened";
     case MCIERR_SEQ_PORT_INUSE:
@@ -43,10 +43,13 @@ const char* reason(quint32 code) {
     }
 }
 
-// One line for the user's terminal; the window stays as it is.
-void sayFailure(const QString& path, quint32 code) {
-    std::fprintf(stderr, "yrne: cannot play \"%s\": %s (error %u)\n", path.toUtf8().constData(),
-                 reason(code), code);
+// One line for the user's terminal, with the one cause and where it lies in
+// the file when the file is at fault; the window stays as it is.
+void sayFailure(const QString& path, quint32 code, const MediaFault& fault = {}) {
+    const QByteArray at = fault.offset ? " at byte " + QByteArray::number(*fault.offset) : "";
+    std::fprintf(stderr, "yrne: cannot play \"%s\": %s%s (error %u)\n",
+                 pathInLine(path).toUtf8().constData(), fault ? fault.text : reason(code),
+                 at.constData(), code);
 }
 
 QString milliseconds(std::uint64_t frames) {
@@ -101,9 +104,10 @@ quint32 SoundService::send(const QString& command, QString& reply, quint32 reply
         return c.error;
     quint32 code = 0;
     if (*c.verb == Verb::Open) {
+        failed_ = {};
         code = open(c);
         if (code) {
-            sayFailure(c.path, code);
+            sayFailure(c.path, code, failed_);
             // A loop waiting to watch the file learns it at once, at its next query.
             wakeup_.signal();
         }
@@ -124,7 +128,7 @@ quint32 SoundService::open(const Command& c) {
     if (devices_.contains(c.alias))
         return MCIERR_DUPLICATE_ALIAS;
     if (devices_.size() == MAX_DEVICES)
-        return MCIERR_OUT_OF_MEMORY;
+        return fail({FaultKind::NoMemory, "16 files are open already"});
     std::unique_ptr<Device> device;
     try {
         const quint32 code = c.type == DeviceType::Sequencer ? openSequencer(c.path, device)
@@ -134,9 +138,9 @@ quint32 SoundService::open(const Command& c) {
         if (!output_)
             output_ = factory_(mixer_);
     } catch (const std::bad_alloc&) {
-        return MCIERR_OUT_OF_MEMORY;
-    } catch (const std::system_error&) { // no thread could be had
-        return MCIERR_OUT_OF_MEMORY;
+        return fail({FaultKind::NoMemory, "not enough memory"});
+    } catch (const std::system_error&) {
+        return fail({FaultKind::NoMemory, "no thread could be had"});
     }
     if (c.type == DeviceType::Sequencer)
         sequencerAlias_ = c.alias;
@@ -150,46 +154,56 @@ quint32 SoundService::openSequencer(const QString& path, std::unique_ptr<Device>
         return MCIERR_SEQ_PORT_INUSE;
     // A large file takes a while to read; the windows go on being drawn.
     opening_ = true;
-    const quint32 code = runAside([&] { return loadSequencer(path, device); });
+    MediaFault fault;
+    const quint32 code = runAside([&] { return loadSequencer(path, device, fault); });
     opening_ = false;
-    return code;
+    return fault ? fail(fault) : code;
 }
 
-quint32 SoundService::loadSequencer(const QString& path, std::unique_ptr<Device>& device) {
+quint32 SoundService::loadSequencer(const QString& path, std::unique_ptr<Device>& device,
+                                    MediaFault& fault) {
+    const auto refuse = [&fault](const MediaFault& why) {
+        fault = why;
+        return mciCode(why.kind);
+    };
     try {
         std::vector<std::uint8_t> bytes;
-        if (const quint32 code = readMediaFile(path, MIDI_FILE_CAP, bytes))
-            return code;
-        bool tooManyEvents = false;
-        std::optional<MidiSong> song = parseMidi(bytes, SAMPLE_RATE, &tooManyEvents);
+        if (const MediaFault unread = readMediaFile(path, MIDI_FILE_CAP, bytes))
+            return refuse(unread);
+        std::optional<MidiSong> song = parseMidi(bytes, SAMPLE_RATE, &fault);
         if (!song)
-            return tooManyEvents ? MCIERR_OUT_OF_MEMORY : MCIERR_INVALID_FILE;
+            return mciCode(fault.kind);
         bytes.clear(); // the file is not needed once parsed
         bytes.shrink_to_fit();
         if (song->endFrame < SHORTEST)
-            return MCIERR_INVALID_FILE;
+            return refuse({FaultKind::TooShort, "shorter than 10 ms"});
         MidiPort* port = synth_.port();
         if (!port)
             return MCIERR_CANNOT_LOAD_DRIVER;
         device = std::make_unique<MidiDevice>(*port, synth_.channelDefaults(), std::move(*song));
         return 0;
     } catch (const std::bad_alloc&) {
-        return MCIERR_OUT_OF_MEMORY;
+        return refuse({FaultKind::NoMemory, "not enough memory"});
     }
 }
 
 quint32 SoundService::openWave(const QString& path, std::unique_ptr<Device>& device) {
     MediaFile file = openMediaFile(path);
-    if (file.error)
-        return file.error;
-    quint32 code = 0;
-    std::unique_ptr<WaveDecoder> decoder = WaveDecoder::open(std::move(file.fd), code);
+    if (file.fault)
+        return fail(file.fault);
+    MediaFault fault;
+    std::unique_ptr<WaveDecoder> decoder = WaveDecoder::open(std::move(file.fd), fault);
     if (!decoder)
-        return code;
+        return fail(fault);
     if (decoder->frames() < SHORTEST)
-        return MCIERR_INVALID_FILE;
+        return fail({FaultKind::TooShort, "shorter than 10 ms"});
     device = std::make_unique<WaveDevice>(std::move(decoder));
     return 0;
+}
+
+quint32 SoundService::fail(const MediaFault& fault) {
+    failed_ = fault;
+    return mciCode(fault.kind);
 }
 
 quint32 SoundService::close(const QString& alias) {

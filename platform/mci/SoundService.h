@@ -7,6 +7,7 @@
 #include "platform/mci/Device.h"
 #include "platform/mci/Wakeup.h"
 #include "platform/mci/command/Command.h"
+#include "platform/mci/file/MediaFault.h"
 #include "platform/mci/midi/SynthHost.h"
 #include "platform/mci/output/Mixer.h"
 #include "platform/mci/output/Output.h"
@@ -36,10 +37,13 @@ private:
     quint32 open(const Command& c) YRNE_REQUIRES(UI_THREAD);
     quint32 openSequencer(const QString& path, std::unique_ptr<Device>& device)
         YRNE_REQUIRES(UI_THREAD);
-    // On a helper thread: touches nothing of the UI thread's.
-    quint32 loadSequencer(const QString& path, std::unique_ptr<Device>& device);
-    quint32 openWave(const QString& path, std::unique_ptr<Device>& device);
+    // On a helper thread: touches nothing of the UI thread's; a fault of
+    // the file goes into fault.
+    quint32 loadSequencer(const QString& path, std::unique_ptr<Device>& device, MediaFault& fault);
+    quint32 openWave(const QString& path, std::unique_ptr<Device>& device) YRNE_REQUIRES(UI_THREAD);
     quint32 close(const QString& alias) YRNE_REQUIRES(UI_THREAD);
+    // Keeps the cause of a failed open for its line on stderr.
+    quint32 fail(const MediaFault& fault) YRNE_REQUIRES(UI_THREAD);
     quint32 control(const Command& c, Device& d, QString& reply, quint32 replyLength)
         YRNE_REQUIRES(UI_THREAD);
 
@@ -56,6 +60,8 @@ private:
     QString sequencerAlias_ YRNE_OWNED_BY(UI_THREAD);
     // An open waits for its file, pumping the event loop.
     bool opening_ YRNE_OWNED_BY(UI_THREAD) = false;
+    // Why the last open failed, where the file was at fault.
+    MediaFault failed_ YRNE_OWNED_BY(UI_THREAD);
     std::unique_ptr<Output> output_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/mpris/MprisPlayer.h"
 
 #include "platform/mpris/MprisAdaptors.h"
+#include "platform/runtime/BytePath.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDBusError>
@@ -83,9 +84,9 @@ QVariantMap MprisPlayer::metadata() const {
     return {
         {QStringLiteral("mpris:trackid"),
          QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/yrne/CurrentFile")))},
-        {QStringLiteral("xesam:title"), file.mid(file.lastIndexOf(QLatin1Char('/')) + 1)},
-        {QStringLiteral("xesam:url"),
-         QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded)},
+        {QStringLiteral("xesam:title"),
+         shownPath(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1))},
+        {QStringLiteral("xesam:url"), fileUri(QFileInfo(file).absoluteFilePath())},
     };
 }
 
@@ -132,17 +133,14 @@ void MprisPlayer::openUri(const QString& uri) {
             sendErrorReply(QDBusError::Failed, QStringLiteral("the player is ending"));
         return;
     }
-    QUrl url(uri, QUrl::StrictMode);
-    if (!url.isValid() || !url.isLocalFile() || !url.host().isEmpty()) {
+    const LocalFile file = localFileOfUri(uri);
+    if (!file.refusal.isEmpty()) {
         if (calledFromDBus())
-            sendErrorReply(QDBusError::NotSupported,
-                           QStringLiteral("only local file:// URIs open"));
+            sendErrorReply(QDBusError::NotSupported, file.refusal);
         return;
     }
-    const QUrlQuery query(url);
-    const QString token = query.queryItemValue(tokenItem, QUrl::FullyDecoded);
-    url.setQuery(QString());
-    later([this, path = url.toLocalFile(), token] { host_.open(path, token); });
+    const QString token = QUrlQuery(file.query).queryItemValue(tokenItem, QUrl::FullyDecoded);
+    later([this, path = file.path, token] { host_.open(path, token); });
 }
 
 qint64 MprisPlayer::position() const {
@@ -160,17 +158,14 @@ bool MprisPlayer::handOver(QDBusConnection bus, const QString& name, const QStri
                            const QString& activationToken, int timeoutMs) {
     if (!bus.isConnected())
         return false;
-    QUrl url = QUrl::fromLocalFile(path);
-    if (!activationToken.isEmpty()) {
-        QUrlQuery query;
-        query.addQueryItem(tokenItem,
-                           QString::fromLatin1(QUrl::toPercentEncoding(activationToken)));
-        url.setQuery(query);
-    }
+    QString uri = fileUri(path);
+    if (!activationToken.isEmpty())
+        uri += QLatin1Char('?') + tokenItem + QLatin1Char('=') +
+               QString::fromLatin1(QUrl::toPercentEncoding(activationToken));
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.mpris.MediaPlayer2.") + name, objectPath,
         QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("OpenUri"));
-    call << url.toString(QUrl::FullyEncoded);
+    call << uri;
     return bus.call(call, QDBus::Block, timeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 

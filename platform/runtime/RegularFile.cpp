@@ -1,5 +1,7 @@
 #include "platform/runtime/RegularFile.h"
 
+#include "platform/runtime/BytePath.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,7 +36,7 @@ UniqueFd reopen(const QByteArray& native, int pathFd, const struct stat& seen, F
 
 RegularFile openRegularFile(const QString& path) {
     RegularFile f;
-    const QByteArray native = path.toUtf8();
+    const QByteArray native = pathBytes(path);
     if (native.isEmpty() || native.contains('\0')) {
         f.fault = FileFault::NotFound;
         return f;

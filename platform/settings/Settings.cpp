@@ -1,5 +1,6 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/runtime/BytePath.h"
 #include "platform/runtime/RegularFile.h"
 
 #include <QStandardPaths>
@@ -11,7 +12,8 @@ namespace platform {
 namespace {
 
 void refuse(const QString& file, const char* why) {
-    std::fprintf(stderr, "yrne: settings file \"%s\" not used: %s\n", qPrintable(file), why);
+    std::fprintf(stderr, "yrne: settings file \"%s\" not used: %s\n",
+                 pathInLine(file).toUtf8().constData(), why);
 }
 
 // The file's bytes, or nothing when it is missing or cannot be used.

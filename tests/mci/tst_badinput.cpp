@@ -87,50 +87,86 @@ void TestBadInput::initTestCase() {
     QVERIFY(::mkfifo(QFile::encodeName(rig.path("fifo.wav")).constData(), 0600) == 0);
 }
 
+// What the code under test writes on stderr meanwhile.
+template <typename Work> QByteArray stderrOf(Work work) {
+    QTemporaryFile err;
+    if (!err.open())
+        return "no file for stderr";
+    std::fflush(stderr);
+    const int savedErr = dup(2);
+    dup2(err.handle(), 2);
+    work();
+    std::fflush(stderr);
+    dup2(savedErr, 2);
+    ::close(savedErr);
+    err.seek(0);
+    return err.readAll();
+}
+
 void TestBadInput::refused_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("midi");
     QTest::addColumn<quint32>("code");
+    // The one cause the line gives, and where; null for libsndfile's own words.
+    QTest::addColumn<QString>("cause");
     const quint32 invalid = MCIERR_INVALID_FILE;
     for (bool midi : {true, false}) {
         const char* type = midi ? "sequencer" : "waveaudio";
-        auto row = [&](const char* what, const QString& file, quint32 code) {
-            QTest::addRow("%s, %s", type, what) << file << midi << code;
+        auto row = [&](const char* what, const QString& file, quint32 code, const char* cause) {
+            QTest::addRow("%s, %s", type, what) << file << midi << code << QString(cause);
         };
-        row("missing", rig.path("nothing.here"), MCIERR_FILE_NOT_FOUND);
-        row("missing folder", rig.path("no/such/file"), MCIERR_FILE_NOT_FOUND);
-        row("directory", rig.path("folder.mid"), invalid);
-        row("FIFO", rig.path(midi ? "fifo.mid" : "fifo.wav"), invalid);
-        row("device node", "/dev/zero", invalid);
-        row("empty", rig.path("empty"), invalid);
-        row("random", rig.path("noise"), invalid);
-        row("truncated", rig.path(midi ? "cut.mid" : "cut.wav"), invalid);
-        row("other content", rig.path(midi ? "wave.mid" : "midi.wav"), invalid);
+        row("missing", rig.path("nothing.here"), MCIERR_FILE_NOT_FOUND, "no such file");
+        row("missing folder", rig.path("no/such/file"), MCIERR_FILE_NOT_FOUND, "no such file");
+        row("directory", rig.path("folder.mid"), invalid, "not a regular file");
+        row("FIFO", rig.path(midi ? "fifo.mid" : "fifo.wav"), invalid, "not a regular file");
+        row("device node", "/dev/zero", invalid, "not a regular file");
+        row("empty", rig.path("empty"), invalid,
+            midi ? "an empty file at byte 0" : "shorter than a RIFF header at byte 0");
+        row("random", rig.path("noise"), invalid,
+            midi ? "no MThd header at byte 0" : "no RIFF header at byte 0");
+        row("truncated", rig.path(midi ? "cut.mid" : "cut.wav"), invalid,
+            midi ? "no MTrk track chunk at byte 14" : nullptr);
+        row("other content", rig.path(midi ? "wave.mid" : "midi.wav"), invalid,
+            midi ? "a RIFF file that is not RMID at byte 8" : "no RIFF header at byte 0");
     }
-    auto midiRow = [&](const char* what, const char* file) {
-        QTest::addRow("sequencer, %s", what) << rig.path(file) << true << invalid;
+    auto midiRow = [&](const char* what, const char* file, const char* cause) {
+        QTest::addRow("sequencer, %s", what) << rig.path(file) << true << invalid << QString(cause);
     };
-    midiRow("type 3", "type3.mid");
-    midiRow("data without status", "nostatus.mid");
-    midiRow("RMID without data", "nodata.rmi");
-    midiRow("no length", "nolength.mid");
-    midiRow("over the size cap", "big.mid");
-    midiRow("under 10 ms", "blip.mid");
-    midiRow("tempo 0", "tempo0.mid");
-    auto waveRow = [&](const char* what, const char* file) {
-        QTest::addRow("waveaudio, %s", what) << rig.path(file) << false << invalid;
+    midiRow("type 3", "type3.mid", "a MIDI file type above 2 at byte 8");
+    // The track's data begin at byte 22: a delta time, then the data byte.
+    midiRow("data without status", "nostatus.mid",
+            "a data byte with no status before it at byte 23");
+    midiRow("RMID without data", "nodata.rmi", "a RIFF RMID file without a data chunk at byte 12");
+    midiRow("no length", "nolength.mid", "shorter than 10 ms");
+    midiRow("over the size cap", "big.mid", "too large to be read");
+    midiRow("under 10 ms", "blip.mid", "shorter than 10 ms");
+    midiRow("tempo 0", "tempo0.mid", "shorter than 10 ms");
+    auto waveRow = [&](const char* what, const char* file, const char* cause) {
+        QTest::addRow("waveaudio, %s", what)
+            << rig.path(file) << false << invalid << QString(cause);
     };
-    waveRow("absurd fmt size", "hugefmt.wav");
-    waveRow("not a Wave file", "tone.aiff");
-    waveRow("under 10 ms", "blip.wav");
-    waveRow("one frame", "frame.wav");
+    waveRow("absurd fmt size", "hugefmt.wav", nullptr);
+    waveRow("not a Wave file", "tone.aiff", "no RIFF header at byte 0");
+    waveRow("under 10 ms", "blip.wav", "shorter than 10 ms");
+    waveRow("one frame", "frame.wav", "shorter than 10 ms");
 }
 
 void TestBadInput::refused() {
     QFETCH(QString, file);
     QFETCH(bool, midi);
     QFETCH(quint32, code);
-    QCOMPARE(midi ? rig.openMidi(file) : rig.openWave(file), code);
+    QFETCH(QString, cause);
+    quint32 got = 0;
+    const QString said =
+        QString::fromUtf8(stderrOf([&] { got = midi ? rig.openMidi(file) : rig.openWave(file); }));
+    QCOMPARE(got, code);
+    // One line, with the one cause.
+    const QString begins = QStringLiteral("yrne: cannot play \"%1\": ").arg(file);
+    const QString ends = QStringLiteral(" (error %1)\n").arg(code);
+    QVERIFY2(said.count(QLatin1Char('\n')) == 1 && said.startsWith(begins) && said.endsWith(ends),
+             qPrintable(said));
+    if (!cause.isNull())
+        QCOMPARE(said.mid(begins.size()).chopped(ends.size()), cause);
     QCOMPARE(rig.send(midi ? "play midifile from 0" : "play wavefile from 0"),
              MCIERR_INVALID_DEVICE_NAME);
 }

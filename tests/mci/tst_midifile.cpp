@@ -197,10 +197,10 @@ void TestMidiFile::capAcrossTracks() {
     QFETCH(Bytes, bytes);
     QFETCH(bool, plays);
     QFETCH(bool, tooMany);
-    bool over = !tooMany;
-    const auto song = parseMidi(bytes, RATE, &over);
+    MediaFault fault;
+    const auto song = parseMidi(bytes, RATE, &fault);
     QCOMPARE(bool(song), plays);
-    QCOMPARE(over, tooMany);
+    QCOMPARE(fault.kind == FaultKind::TooManyEvents, tooMany);
     if (song)
         QCOMPARE(song->events.size(), std::size_t(MIDI_EVENT_CAP));
 }

@@ -157,8 +157,8 @@ void TestPlayback::waveRoundsAtEveryRate() {
     // Every round ends where it should, to the frame, on a mixer restarted
     // at once as the engine does.
     sendAndRender();
-    quint32 error = 0;
-    mci::WaveDevice device(mci::WaveDecoder::open(mci::openMediaFile(file).fd, error));
+    mci::MediaFault fault;
+    mci::WaveDevice device(mci::WaveDecoder::open(mci::openMediaFile(file).fd, fault));
     mci::Mixer mixer({});
     mixer.add(&device);
     mixer.send(device, mci::Op::PlayFrom, 0);

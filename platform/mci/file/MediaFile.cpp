@@ -1,6 +1,5 @@
 #include "platform/mci/file/MediaFile.h"
 
-#include "platform/mci/mciErrors.h"
 #include "platform/runtime/RegularFile.h"
 
 namespace platform::mci {
@@ -14,29 +13,33 @@ MediaFile openMediaFile(const QString& path) {
         f.size = opened.size;
         break;
     case FileFault::NotFound:
-        f.error = MCIERR_FILE_NOT_FOUND;
+        f.fault = {FaultKind::NotFound, "no such file"};
         break;
     case FileFault::NotRegular:
+        f.fault = {FaultKind::NotRegular, "not a regular file"};
+        break;
     case FileFault::TooLarge:
-        f.error = MCIERR_INVALID_FILE;
+        f.fault = {FaultKind::TooLarge, "too large"};
         break;
     case FileFault::Unreadable:
-        f.error = MCIERR_FILE_READ;
+        f.fault = {FaultKind::Unreadable, "the file cannot be read"};
         break;
     }
     return f;
 }
 
-quint32 readMediaFile(const QString& path, std::int64_t cap, std::vector<std::uint8_t>& out) {
+MediaFault readMediaFile(const QString& path, std::int64_t cap, std::vector<std::uint8_t>& out) {
     MediaFile f = openMediaFile(path);
-    if (f.error)
-        return f.error;
-    if (f.size > cap || f.size == 0)
-        return MCIERR_INVALID_FILE;
+    if (f.fault)
+        return f.fault;
+    if (f.size == 0)
+        return {FaultKind::Malformed, "an empty file", 0};
+    if (f.size > cap)
+        return {FaultKind::TooLarge, "too large to be read"};
     out.resize(std::size_t(f.size));
     if (readUpTo(f.fd, reinterpret_cast<char*>(out.data()), f.size) != f.size)
-        return MCIERR_FILE_READ;
-    return 0;
+        return {FaultKind::Unreadable, "the file cannot be read"};
+    return {};
 }
 
 } // namespace platform::mci

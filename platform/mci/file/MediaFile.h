@@ -2,6 +2,7 @@
 // Opening a media file without surprises: only regular files are opened, so a
 // FIFO or a device node named by the user can never block or misbehave.
 
+#include "platform/mci/file/MediaFault.h"
 #include "platform/runtime/UniqueFd.h"
 
 #include <QString>
@@ -12,7 +13,7 @@
 namespace platform::mci {
 
 struct MediaFile {
-    quint32 error = 0; // MCI error; 0 when fd is open
+    MediaFault fault; // none when fd is open
     UniqueFd fd;
     std::int64_t size = 0;
 };
@@ -21,6 +22,6 @@ struct MediaFile {
 MediaFile openMediaFile(const QString& path);
 
 // Reads a whole regular file of at most cap bytes into out.
-quint32 readMediaFile(const QString& path, std::int64_t cap, std::vector<std::uint8_t>& out);
+MediaFault readMediaFile(const QString& path, std::int64_t cap, std::vector<std::uint8_t>& out);
 
 } // namespace platform::mci

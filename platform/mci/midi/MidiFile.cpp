@@ -65,7 +65,10 @@ public:
     // The next event into item; false at the end of the track.
     bool next(Item& item);
     std::uint64_t tick() const { return tick_; } // of the last event read, or of the end
-    bool malformed() const { return malformed_; }
+    // Why the bytes cannot be read as MIDI, and at which byte of the track;
+    // null when they can.
+    const char* malformed() const { return malformed_; }
+    std::size_t malformedAt() const { return malformedAt_; }
 
 private:
     bool byte(std::uint8_t& b) {
@@ -77,6 +80,7 @@ private:
     // A variable-length quantity: at most four bytes.
     bool vlq(std::uint32_t& v) {
         v = 0;
+        const std::size_t at = pos_;
         for (int i = 0; i < 4; ++i) {
             std::uint8_t b = 0;
             if (!byte(b))
@@ -85,8 +89,12 @@ private:
             if (!(b & 0x80))
                 return true;
         }
-        malformed_ = true;
+        fail("a variable-length number over four bytes", at);
         return false;
+    }
+    void fail(const char* why, std::size_t at) {
+        malformed_ = why;
+        malformedAt_ = at;
     }
     bool take(std::size_t n, std::span<const std::uint8_t>& out) {
         if (n > data_.size() - pos_)
@@ -106,7 +114,8 @@ private:
     std::uint64_t tick_ = 0;
     std::uint8_t running_ = 0;
     bool ended_ = false;
-    bool malformed_ = false;
+    const char* malformed_ = nullptr;
+    std::size_t malformedAt_ = 0;
 };
 
 bool TrackReader::next(Item& item) {
@@ -162,7 +171,7 @@ bool TrackReader::next(Item& item) {
             if (!byte(d1))
                 return false;
         } else if (!running_) {
-            malformed_ = true;
+            fail("a data byte with no status before it", pos_ - 1);
             return false;
         }
         std::uint8_t d2 = 0;
@@ -231,7 +240,8 @@ struct Counts {
 struct TrackCount {
     Counts counts;
     std::uint64_t endTick = 0;
-    bool malformed = false;
+    const char* malformed = nullptr;
+    std::size_t malformedAt = 0; // in the track
 };
 
 // One track's counts, read no further than past the cap.
@@ -251,6 +261,7 @@ TrackCount countTrack(std::span<const std::uint8_t> track) {
         }
     }
     t.malformed = reader.malformed();
+    t.malformedAt = reader.malformedAt();
     t.endTick = reader.tick();
     return t;
 }
@@ -454,21 +465,40 @@ std::span<const std::uint8_t> unwrapRmid(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<MidiSong> parseMidi(std::span<const std::uint8_t> bytes, int sampleRate,
-                                  bool* tooManyEvents) {
-    if (tooManyEvents)
-        *tooManyEvents = false;
-    const std::span<const std::uint8_t> smf = unwrapRmid(bytes);
-    if (smf.size() < 14 || !tagIs(smf.data(), "MThd"))
+                                  MediaFault* fault) {
+    MediaFault ignored;
+    MediaFault& said = fault ? *fault : ignored;
+    said = {};
+    const auto refuse = [&](FaultKind kind, const char* text, std::optional<std::uint64_t> at) {
+        said = {kind, text, at};
         return std::nullopt;
+    };
+    const std::span<const std::uint8_t> smf = unwrapRmid(bytes);
+    if (smf.empty() && !bytes.empty())
+        return refuse(FaultKind::Malformed,
+                      bytes.size() >= 12 && tagIs(bytes.data() + 8, "RMID")
+                          ? "a RIFF RMID file without a data chunk"
+                          : "a RIFF file that is not RMID",
+                      bytes.size() >= 12 && tagIs(bytes.data() + 8, "RMID") ? 12 : 8);
+    // Where the MIDI file starts in the bytes: after an RMID wrapper's header.
+    const std::uint64_t base = std::uint64_t(smf.data() - bytes.data());
+    if (smf.size() < 4 || !tagIs(smf.data(), "MThd"))
+        return refuse(FaultKind::Malformed, "no MThd header", base);
+    if (smf.size() < 14)
+        return refuse(FaultKind::Malformed, "the MThd header is cut short", base);
     const std::uint64_t headerLength = be32(smf.data() + 4);
     if (headerLength < 6 || headerLength > smf.size() - 8)
-        return std::nullopt;
+        return refuse(FaultKind::Malformed, "a wrong MThd length", base + 4);
     const int format = smf[8] << 8 | smf[9];
     const int trackCount = smf[10] << 8 | smf[11];
     const auto division = std::uint16_t(smf[12] << 8 | smf[13]);
     const Clock clock(division);
-    if (format > 2 || trackCount == 0 || !clock.valid())
-        return std::nullopt;
+    if (format > 2)
+        return refuse(FaultKind::Malformed, "a MIDI file type above 2", base + 8);
+    if (trackCount == 0)
+        return refuse(FaultKind::Malformed, "a header that counts no track", base + 10);
+    if (!clock.valid())
+        return refuse(FaultKind::Malformed, "a time division of 0", base + 12);
 
     // The tracks the file holds, up to the count its header gives; a track
     // said to be longer than the file is what there is of it.
@@ -483,22 +513,22 @@ std::optional<MidiSong> parseMidi(std::span<const std::uint8_t> bytes, int sampl
         pos = body + size;
     }
     if (tracks.empty())
-        return std::nullopt;
+        return refuse(FaultKind::Malformed, "no MTrk track chunk", base + 8 + headerLength);
 
     // First pass: the counts and the end, nothing stored per event; a file
     // over the cap is refused before anything is built for it.
     const std::vector<TrackCount> perTrack = countTracks(tracks);
     Counts counts;
     std::uint64_t endTick = 0;
-    for (const TrackCount& t : perTrack) {
+    for (std::size_t i = 0; i < perTrack.size(); ++i) {
+        const TrackCount& t = perTrack[i];
         counts.all += t.counts.all;
-        if (counts.all > MIDI_EVENT_CAP) {
-            if (tooManyEvents)
-                *tooManyEvents = true;
-            return std::nullopt;
-        }
+        if (counts.all > MIDI_EVENT_CAP)
+            return refuse(FaultKind::TooManyEvents,
+                          "more events than can be played (at most 4000000)", std::nullopt);
         if (t.malformed)
-            return std::nullopt;
+            return refuse(FaultKind::Malformed, t.malformed,
+                          std::uint64_t(tracks[i].data() - bytes.data()) + t.malformedAt);
         counts.stored += t.counts.stored;
         counts.sysexes += t.counts.sysexes;
         counts.sysexBytes += t.counts.sysexBytes;
@@ -507,8 +537,11 @@ std::optional<MidiSong> parseMidi(std::span<const std::uint8_t> bytes, int sampl
 
     // Second pass: the events timed in frames, in the order they sound.
     SongBuilder song(counts, sampleRate);
-    return format == 2 ? playInTurn(tracks, clock, song)
-                       : playTogether(tracks, endTick, clock, song);
+    std::optional<MidiSong> built =
+        format == 2 ? playInTurn(tracks, clock, song) : playTogether(tracks, endTick, clock, song);
+    if (!built)
+        return refuse(FaultKind::TooLong, "longer than 24 hours", std::nullopt);
+    return built;
 }
 
 std::span<const char> MidiSong::sysexOf(const MidiEvent& e) const {

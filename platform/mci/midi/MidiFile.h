@@ -4,6 +4,8 @@
 // players commonly forgive is forgiven: misplaced system messages, a file cut
 // short, a header that miscounts its tracks, wrong chunk sizes.
 
+#include "platform/mci/file/MediaFault.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -39,10 +41,11 @@ struct MidiSong {
 // RIFF RMID file. Empty when there is no data chunk to be found.
 std::span<const std::uint8_t> unwrapRmid(std::span<const std::uint8_t> bytes);
 
-// Nothing when the bytes hold no MIDI file that can be recovered, or more
-// than MIDI_EVENT_CAP events (then *tooManyEvents is set). Time and memory
-// grow with the size of the file alone. May throw std::bad_alloc.
+// Nothing when the bytes hold no MIDI file that can be recovered, more than
+// MIDI_EVENT_CAP events, or a song over 24 hours; *fault then says which,
+// and where. Time and memory grow with the size of the file alone. May
+// throw std::bad_alloc.
 std::optional<MidiSong> parseMidi(std::span<const std::uint8_t> bytes, int sampleRate,
-                                  bool* tooManyEvents = nullptr);
+                                  MediaFault* fault = nullptr);
 
 } // namespace platform::mci

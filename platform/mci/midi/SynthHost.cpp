@@ -1,8 +1,8 @@
 #include "platform/mci/midi/SynthHost.h"
 
 #include "platform/mci/file/MediaFile.h"
-#include "platform/mci/mciErrors.h"
 #include "platform/mci/midi/ModuleState.h"
+#include "platform/runtime/BytePath.h"
 #include "platform/runtime/ThreadStart.h"
 
 #include <QFileInfo>
@@ -84,19 +84,19 @@ constexpr char DEBIAN_GS_SOUNDFONT[] = "/usr/share/sounds/sf2/FluidR3_GS.sf2";
 bool loadSoundFont(fluid_synth_t* synth, const QString& path) {
     // The SoundFont is opened by name inside FluidSynth: make sure first that
     // it is a regular file, so that a FIFO there cannot hang the load.
-    const quint32 error = openMediaFile(path).error;
-    const char* reason = error == MCIERR_FILE_NOT_FOUND ? "no such file"
-                         : error                        ? "not a regular file that can be read"
-                                                        : nullptr;
+    const MediaFault fault = openMediaFile(path).fault;
+    const char* reason = fault.kind == FaultKind::NotFound ? "no such file"
+                         : fault ? "not a regular file that can be read"
+                                 : nullptr;
     // Its first bytes are looked at before a loader is given it: some loaders
     // say more than one line about a file not theirs.
-    const QByteArray name = path.toUtf8();
+    const QByteArray name = pathBytes(path);
     if (!reason && (!fluid_is_soundfont(name.constData()) ||
                     fluid_synth_sfload(synth, name.constData(), 1) == FLUID_FAILED))
         reason = "not a SoundFont FluidSynth can read";
     if (reason)
         std::fprintf(stderr, "yrne: cannot load the SoundFont \"%s\": %s\n",
-                     path.toUtf8().constData(), reason);
+                     pathInLine(path).toUtf8().constData(), reason);
     return !reason;
 }
 

@@ -1,6 +1,5 @@
 #include "platform/mci/wave/WaveDecoder.h"
 
-#include "platform/mci/mciErrors.h"
 #include "platform/mci/output/Mixer.h"
 
 #include <algorithm>
@@ -8,6 +7,8 @@
 #include <numeric>
 #include <sndfile.h>
 #include <soxr.h>
+#include <string_view>
+#include <unistd.h>
 
 namespace platform::mci {
 namespace {
@@ -56,6 +57,34 @@ bool isWave(int format) {
     return major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64;
 }
 
+// What is wrong with the header every Wave file begins with, if anything.
+MediaFault badHeader(int fd) {
+    char head[12] = {};
+    if (::pread(fd, head, sizeof head, 0) != ssize_t(sizeof head))
+        return {FaultKind::Malformed, "shorter than a RIFF header", 0};
+    const std::string_view riff(head, 4), wave(head + 8, 4);
+    if (riff != "RIFF" && riff != "RIFX" && riff != "RF64" && riff != "BW64")
+        return {FaultKind::Malformed, "no RIFF header", 0};
+    if (wave != "WAVE")
+        return {FaultKind::Malformed, "a RIFF file that is not WAVE", 8};
+    return {};
+}
+
+// What makes a file libsndfile reads no playable Wave file, if anything.
+MediaFault unplayable(const SF_INFO& info) {
+    if (!isWave(info.format))
+        return {FaultKind::Malformed, "not a Wave file"};
+    if (info.channels < 1 || info.channels > MAX_CHANNELS)
+        return {FaultKind::Malformed, "a channel count outside 1 to 64"};
+    if (info.samplerate < MIN_RATE || info.samplerate > MAX_RATE)
+        return {FaultKind::Malformed, "a rate outside 1 Hz to 768 kHz"};
+    if (info.frames < 1)
+        return {FaultKind::TooShort, "no sound in it"};
+    if (info.frames > MAX_FRAMES)
+        return {FaultKind::TooLong, "more frames than can be played"};
+    return {};
+}
+
 } // namespace
 
 RoundEnds::RoundEnds(std::uint64_t frames, int rate)
@@ -92,15 +121,17 @@ WaveDecoder::WaveDecoder() : codec_(std::make_unique<Codec>()) {}
 
 WaveDecoder::~WaveDecoder() = default;
 
-std::unique_ptr<WaveDecoder> WaveDecoder::open(UniqueFd fd, quint32& error) {
+std::unique_ptr<WaveDecoder> WaveDecoder::open(UniqueFd fd, MediaFault& fault) {
     std::unique_ptr<WaveDecoder> d(new WaveDecoder);
     d->fd_ = std::move(fd);
+    if ((fault = badHeader(d->fd_.get())))
+        return nullptr;
     SF_INFO info{};
     d->codec_->file = sf_open_fd(d->fd_.get(), SFM_READ, &info, SF_FALSE);
-    error = MCIERR_INVALID_FILE;
-    if (!d->codec_->file || !isWave(info.format) || info.channels < 1 ||
-        info.channels > MAX_CHANNELS || info.samplerate < MIN_RATE || info.samplerate > MAX_RATE ||
-        info.frames < 1 || info.frames > MAX_FRAMES)
+    // Past the header, libsndfile's own words say what it could not read.
+    fault = d->codec_->file ? unplayable(info)
+                            : MediaFault(FaultKind::Malformed, sf_error_number(sf_error(nullptr)));
+    if (fault)
         return nullptr;
     // Integer formats are read as floats in [-1, 1].
     sf_command(d->codec_->file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
@@ -116,14 +147,13 @@ std::unique_ptr<WaveDecoder> WaveDecoder::open(UniqueFd fd, quint32& error) {
         d->codec_->converter =
             soxr_create(d->rate_, SAMPLE_RATE, 2, &failed, &io, &quality, &runtime);
         if (failed || !d->codec_->converter) {
-            error = MCIERR_OUT_OF_MEMORY;
+            fault = {FaultKind::NoMemory, "no memory for the rate converter"};
             return nullptr;
         }
     }
     mixDownGains(d->channels_, d->left_, d->right_);
     d->source_.resize(SOURCE_BLOCK * std::size_t(d->channels_));
     d->stereo_.resize(SOURCE_BLOCK * 2);
-    error = 0;
     return d;
 }
 

@@ -5,6 +5,7 @@
 // its end, so that a loop sounds as the same material played through once.
 // Reads on demand.
 
+#include "platform/mci/file/MediaFault.h"
 #include "platform/runtime/UniqueFd.h"
 
 #include <QtGlobal>
@@ -36,8 +37,8 @@ private:
 
 class WaveDecoder {
 public:
-    // Nothing, and error set, when fd does not hold a playable Wave file.
-    static std::unique_ptr<WaveDecoder> open(UniqueFd fd, quint32& error);
+    // Nothing, and fault set, when fd does not hold a playable Wave file.
+    static std::unique_ptr<WaveDecoder> open(UniqueFd fd, MediaFault& fault);
     ~WaveDecoder();
     WaveDecoder(const WaveDecoder&) = delete;
     WaveDecoder& operator=(const WaveDecoder&) = delete;

@@ -1,0 +1,29 @@
+#pragma once
+// Made by `make facts` from resources/facts.txt; change the text there.
+
+namespace platform::usage {
+
+inline constexpr char English[] =
+    "usage: yrne [FILE]\n"
+    "       yrne -h | --help | -V | --version\n"
+    "\n"
+    "Plays one MIDI (.mid, .rmi) or Wave (.wav) file over and over.\n"
+    "FILE, a path or a file:// URI, becomes the current file and plays;\n"
+    "when ゆらね already runs, it plays there.\n"
+    "\n"
+    "  -h, --help     show this text and end\n"
+    "  -V, --version  show the version and end\n";
+
+inline constexpr char Japanese[] =
+    "使い方：yrne [ファイル]\n"
+    "        yrne -h | --help | -V | --version\n"
+    "\n"
+    "MIDIファイル（.mid、.rmi）かWaveファイル（.wav）を一つ、止めるまで繰り返し再生します。\n"
+    "ファイルにはパスかfile:// "
+    "URIを指定します。指定したファイルが今のファイルになり、再生が始まります。\n"
+    "ゆらねがすでに起動しているときは、そちらで再生します。\n"
+    "\n"
+    "  -h, --help     この説明を表示して終了します\n"
+    "  -V, --version  バージョンを表示して終了します\n";
+
+} // namespace platform::usage
