@@ -40,7 +40,29 @@ env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$yrne" >"$work/quick.out" 2>"$work
 grep -v '^QStandardPaths' "$work/quick.err" >"$work/nodisplay.err" || true
 [ $rc = 1 ] && [ "$(wc -l <"$work/nodisplay.err")" = 1 ] && grep -q 'no display' "$work/nodisplay.err" ||
     fail "without a display: code $rc, $(cat "$work/quick.err")"
-echo "options: --version, --help, an unknown option, no display: as they should"
+for short in -V -h; do
+    [ "$(quick $short)" = 0 ] && [ -s "$work/quick.out" ] && [ ! -s "$work/quick.err" ] ||
+        fail "$short: $(cat "$work/quick.out" "$work/quick.err")"
+done
+[ "$(LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 quick --help)" = 0 ] && grep -q '^使い方：yrne \[ファイル\]' "$work/quick.out" ||
+    fail "--help under a Japanese locale: $(cat "$work/quick.out" "$work/quick.err")"
+for option in --help --version; do
+    rc=0
+    timeout 10 "$yrne" $option >/dev/full 2>/dev/null || rc=$?
+    [ $rc = 1 ] || fail "$option on a full disk ends with $rc"
+done
+echo "options: --version, --help, -V, -h, Japanese help, a full disk, an unknown option, no display: as they should"
+
+# No sound device at all, through ALSA: the program's one line, none of
+# libasound's own.
+printf 'pcm.!default "nosuchpcm"\nctl.!default "nosuchctl"\n' >"$work/asound.conf"
+SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=$work/asound.conf "$yrne" "$work/tone.wav" >"$work/alsa.log" 2>&1 &
+silent=$!
+until_true 20 grep -q 'playing silently' "$work/alsa.log" || fail "no line for the missing device: $(cat "$work/alsa.log")"
+kill -TERM $silent
+wait $silent || true
+grep -q 'ALSA lib' "$work/alsa.log" && fail "libasound's messages on stderr: $(cat "$work/alsa.log")"
+echo "no sound device through ALSA: one line, $(grep -c . "$work/alsa.log") in all"
 
 # A file given at start: current and playing once the main window is up. As
 # on a Wayland desktop with XWayland: it still runs on X11.

@@ -1,3 +1,4 @@
+#include "platform/mci/output/AlsaMessages.h"
 #include "platform/mci/output/Mixer.h"
 #include "platform/mci/output/RealtimeOutput.h"
 
@@ -50,6 +51,7 @@ private:
 std::unique_ptr<Output> openSdlOutput(Mixer& mixer) {
     // The program handles the signals that end it; SDL would take them over.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    quietAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return nullptr;
     return std::make_unique<RealtimeOutput>(mixer, std::make_unique<SdlSink>());
