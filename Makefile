@@ -10,7 +10,7 @@ JOBS       ?= $(shell nproc)
 # Seconds each fuzz target runs inside `make test`.
 FUZZ_SECONDS ?= 15
 
-.PHONY: all deps build run test test-asan test-tsan test-clang bench fuzz fuzz-run deb format clean
+.PHONY: all deps build run test test-asan test-tsan test-clang bench fuzz fuzz-run deb facts format clean
 
 all: build
 
@@ -76,6 +76,10 @@ deb: deps
 	cmake --build $(DEB_BUILD) -j$(JOBS)
 	cd $(DEB_BUILD) && cpack -G DEB
 	@ls $(DEB_BUILD)/*.deb
+
+# The documents' tables, --help and the test's facts, from resources/facts/facts.txt.
+facts:
+	python3 scripts/facts write
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,8 +1,10 @@
 #pragma once
-// Made by `make facts` from resources/facts.txt; change the text there.
+// Made by `make facts` (scripts/facts) from resources/facts/facts.txt;
+// change the text there.
 
 namespace platform::usage {
 
+// clang-format off
 inline constexpr char English[] =
     "usage: yrne [FILE]\n"
     "       yrne -h | --help | -V | --version\n"
@@ -19,11 +21,11 @@ inline constexpr char Japanese[] =
     "        yrne -h | --help | -V | --version\n"
     "\n"
     "MIDIファイル（.mid、.rmi）かWaveファイル（.wav）を一つ、止めるまで繰り返し再生します。\n"
-    "ファイルにはパスかfile:// "
-    "URIを指定します。指定したファイルが今のファイルになり、再生が始まります。\n"
+    "ファイルにはパスかfile:// URIを指定します。指定したファイルが現在のファイルになり、再生が始まります。\n"
     "ゆらねがすでに起動しているときは、そちらで再生します。\n"
     "\n"
     "  -h, --help     この説明を表示して終了します\n"
     "  -V, --version  バージョンを表示して終了します\n";
+// clang-format on
 
 } // namespace platform::usage

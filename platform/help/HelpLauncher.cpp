@@ -30,7 +30,7 @@ int HelpLauncher::operator()(Form* owner, const QString& helpFile, quint32 comma
     words << QStringLiteral("--") << file;
     if (start(words))
         return 1;
-    MsgBox(QStringLiteral("ヘルプ ビューアー %1 を起動できません。").arg(program), vbExclamation);
+    MsgBox(QStringLiteral("ヘルプビューアー「%1」を起動できません。").arg(program), vbExclamation);
     return 0;
 }
 

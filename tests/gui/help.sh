@@ -18,7 +18,7 @@ settled "$main" || fail "window main did not settle"
 read -r mx my mw mh _ < <(outer "$main")
 
 xdotool windowactivate --sync "$main" key c 2>/dev/null || xdotool key c
-help=$(window 'ゆらね ヘルプ') || fail "key C opened no help viewer"
+help=$(window 'ゆらねヘルプ') || fail "key C opened no help viewer"
 viewer=$(xdotool getwindowpid "$help")
 read -r hx hy _ _ _ < <(outer "$help")
 [ "$hx" -eq "$mx" ] && [ "$hy" -eq $((my + mh)) ] ||
@@ -31,7 +31,7 @@ xdotool windowactivate --sync "$main" 2>/dev/null || true
 sleep 0.5
 xdotool windowactivate --sync "$main" key c 2>/dev/null || xdotool key c
 sleep 1.5
-[ "$(xdotool search --onlyvisible --name '^ゆらね ヘルプ$' | wc -l)" -eq 1 ] ||
+[ "$(xdotool search --onlyvisible --name '^ゆらねヘルプ$' | wc -l)" -eq 1 ] ||
     fail "a second C opened a second viewer"
 [ "$(xdotool getactivewindow)" = "$help" ] || fail "a second C did not bring the viewer to the front"
 import -window root "$out/help-again.png"

@@ -28,7 +28,7 @@ becomesNormal "$main" 1 || fail "a close request closed the main window"
 
 # The help viewer, a program of its own, gives the same icon.
 press "$main" c
-help=$(window 'ゆらね ヘルプ') || fail "C opened no help viewer"
+help=$(window 'ゆらねヘルプ') || fail "C opened no help viewer"
 settled "$help" || fail "window help did not settle"
 [ -n "$(xprop -id "$help" _NET_WM_ICON | head -c 40)" ] || fail "help viewer: no icon for the task list"
 read -r x y w _ < <(outer "$help")

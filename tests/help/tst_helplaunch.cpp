@@ -140,7 +140,7 @@ void tst_helplaunch::missingViewerSaysSo() {
     QCOMPARE(t.boxes.size(), 1);
     QCOMPARE(
         t.boxes[0].prompt,
-        QStringLiteral("ヘルプ ビューアー %1 を起動できません。").arg(dir.filePath("no-viewer")));
+        QStringLiteral("ヘルプビューアー「%1」を起動できません。").arg(dir.filePath("no-viewer")));
     QCOMPARE(t.boxes[0].buttons, 48);
 }
 

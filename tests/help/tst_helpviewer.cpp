@@ -139,7 +139,7 @@ void tst_helpviewer::shippedFileCoversTheProgram() {
     QFETCH(QString, needle);
     const auto load = yrnehelp::loadHelpFile(shippedHelp());
     QVERIFY2(load.document, qPrintable(load.error));
-    QCOMPARE(load.document->title, QStringLiteral("ゆらね ヘルプ"));
+    QCOMPARE(load.document->title, QStringLiteral("ゆらねヘルプ"));
     QString all;
     for (const auto& t : load.document->topics)
         all += t.title + QLatin1Char('\n') + t.body + QLatin1Char('\n');
@@ -156,10 +156,10 @@ void tst_helpviewer::unreadableFilesAreReported_data() {
     QTest::newRow("FIFO, never opened") << "fifo"
                                         << "通常のファイルではありません。";
     QTest::newRow("over 1 MiB") << "big.HLP"
-                                << "ファイルが大きすぎます（1 MiB まで）。";
+                                << "ファイルが大きすぎます（1 MiBまで）。";
     QTest::newRow("not a help file") << "text.HLP"
-                                     << "ヘルプ ファイルの形式ではありません（UTF-8 "
-                                        "のテキストで、「# 」で始まる見出しが要ります）。";
+                                     << "ヘルプファイルの形式ではありません（UTF-8の"
+                                        "テキストで、「# 」で始まる見出しが必要です）。";
 }
 
 void tst_helpviewer::unreadableFilesAreReported() {
@@ -206,7 +206,7 @@ void tst_helpviewer::windowReportsMissingFile() {
     w.showTopics(missing);
     QVERIFY(w.isVisible());
     QCOMPARE(w.contents()->topLevelItemCount(), 0);
-    QCOMPARE(w.page()->toPlainText(), QStringLiteral("ヘルプ ファイルを開けません\n") + missing +
+    QCOMPARE(w.page()->toPlainText(), QStringLiteral("ヘルプファイルを開けません\n") + missing +
                                           QStringLiteral("\n\nファイルが見つかりません。"));
 }
 

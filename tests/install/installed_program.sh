@@ -161,7 +161,7 @@ timeout 10 bash -c "while xdotool search --onlyvisible --name '^Version 情報\$
 
 # Help: the installed viewer opens on the installed help file.
 xdotool windowactivate --sync "$id" key c 2>/dev/null || xdotool key c
-help=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --name '^ゆらね ヘルプ\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
+help=$(timeout 20 bash -c "until w=\$(xdotool search --onlyvisible --name '^ゆらねヘルプ\$' 2>/dev/null | head -1); [ -n \"\$w\" ]; do sleep 0.1; done; echo \$w") ||
     fail "key C opened no help viewer"
 viewer=$(xdotool getwindowpid "$help")
 [ "$(readlink "/proc/$viewer/exe")" = "$prefix/lib/yrne/yrne-help" ] || fail "the help viewer is $(readlink "/proc/$viewer/exe")"

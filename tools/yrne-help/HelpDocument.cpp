@@ -75,14 +75,14 @@ HelpLoad loadHelpFile(const QString& path) {
     case FileFault::NotRegular:
         return {std::nullopt, QStringLiteral("通常のファイルではありません。")};
     case FileFault::TooLarge:
-        return {std::nullopt, QStringLiteral("ファイルが大きすぎます（1 MiB まで）。")};
+        return {std::nullopt, QStringLiteral("ファイルが大きすぎます（1 MiBまで）。")};
     case FileFault::Unreadable:
         return {std::nullopt, QStringLiteral("ファイルを読み込めません。")};
     }
     HelpLoad load{parseHelpText(file.bytes), {}};
     if (!load.document)
-        load.error = QStringLiteral("ヘルプ ファイルの形式ではありません（UTF-8 "
-                                    "のテキストで、「# 」で始まる見出しが要ります）。");
+        load.error = QStringLiteral("ヘルプファイルの形式ではありません（UTF-8の"
+                                    "テキストで、「# 」で始まる見出しが必要です）。");
     return load;
 }
 

@@ -112,7 +112,7 @@ void HelpWindow::showError(const QString& helpFile, const QString& reason) {
     doc_ = {};
     contents_->clear();
     setWindowTitle(viewerTitle);
-    fillPage(*page_, QStringLiteral("ヘルプ ファイルを開けません"),
+    fillPage(*page_, QStringLiteral("ヘルプファイルを開けません"),
              helpFile + QStringLiteral("\n\n") + reason);
 }
 
