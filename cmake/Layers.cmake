@@ -8,7 +8,7 @@ set(YRNE_LAYER_runtime platform/runtime)   # the language runtime: conversions, 
 set(YRNE_LAYER_registry platform/registry) # the machine-wide registry store, read only
 set(YRNE_LAYER_settings platform/settings) # the per-user settings store
 set(YRNE_LAYER_mci platform/mci)           # the media command-string service and its sound
-set(YRNE_LAYER_desktop platform/desktop)   # the desktop plumbing the original never had
+set(YRNE_LAYER_desktop platform/desktop)   # the desktop plumbing the classic platform never had
 set(YRNE_LAYER_forms platform/forms)       # the forms toolkit and the application object
 set(YRNE_LAYER_signals platform/signals)   # the end of the program on a signal
 set(YRNE_LAYER_win32 platform/win32)       # the system calls the windows make
