@@ -12,9 +12,11 @@
 #include "forms/frmMain.h"
 #include "forms/frmSetup.h"
 #include "forms/frmSubMain.h"
+#include "platform/desktop/CommandLine.h"
 #include "platform/mci/HeldCommands.h"
 #include "platform/mci/WorkAside.h"
 #include "platform/mpris/MprisPlayer.h"
+#include "platform/runtime/BytePath.h"
 #include "support/ScriptedMci.h"
 #include "support/TestApp.h"
 
@@ -253,6 +255,8 @@ void tst_mpris::metadataNamesTheCurrentFile_data() {
     QTest::newRow("blank, hash, percent") << "/m/a b#1%.wav"
                                           << "a b#1%.wav"
                                           << "file:///m/a%20b%231%25.wav";
+    QTest::newRow("not UTF-8") << platform::pathFromBytes("/m/caf\xe9.wav") << "caf\uFFFD.wav"
+                               << "file:///m/caf%E9.wav";
 }
 
 void tst_mpris::metadataNamesTheCurrentFile() {
@@ -484,6 +488,10 @@ void tst_mpris::openUriPlaysTheFile_data() {
         << "/home/me/夜の 曲.mid";
     QTest::newRow("with a token") << "file:///m/b.wav?activation-token=x%2By"
                                   << "/m/b.wav";
+    QTest::newRow("localhost") << "file://localhost/m/b.wav"
+                               << "/m/b.wav";
+    QTest::newRow("not UTF-8, encoded")
+        << "file:///m/caf%E9.wav" << platform::pathFromBytes("/m/caf\xe9.wav");
 }
 
 void tst_mpris::openUriPlaysTheFile() {
@@ -501,7 +509,8 @@ void tst_mpris::openUriPlaysTheFile() {
     QTRY_VERIFY(mci->statusQueries > 0);
     QTRY_COMPARE(PlayFlag, qint16(0));
     QCOMPARE(CurrentFile, file);
-    QCOMPARE(main.lblFile.Caption(), file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+    QCOMPARE(main.lblFile.Caption(),
+             platform::shownPath(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1)));
     QCOMPARE(main.pnlTime[0].Caption(), QStringLiteral("00:00:00   "));
     const QStringList opens = mci->commands.filter(QStringLiteral("open "));
     QCOMPARE(opens.size(), 1);
@@ -541,6 +550,10 @@ void tst_mpris::openUriOfAnotherSchemeIsRefused() {
         const QDBusMessage reply =
             answer(send(playerInterface, QStringLiteral("OpenUri"), {QString::fromLatin1(uri)}));
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+        // The one line the command line gives for the same URI.
+        if (platform::looksLikeUri(QString::fromLatin1(uri)))
+            QCOMPARE(reply.errorMessage(),
+                     platform::readCommandLine({QByteArray(uri)}, QStringLiteral("/")).problem);
     }
     settle();
     QCOMPARE(CurrentFile, QStringLiteral("/m/a.mid"));
