@@ -13,7 +13,7 @@ inline constexpr char English[] =
     "FILE, a path or a file:// URI, becomes the current file and plays;\n"
     "when ゆらね already runs, it plays there.\n"
     "\n"
-    "  -h, --help     show this text and end\n"
+    "  -h, --help     show the usage and end\n"
     "  -V, --version  show the version and end\n";
 
 inline constexpr char Japanese[] =
@@ -24,7 +24,7 @@ inline constexpr char Japanese[] =
     "ファイルにはパスかfile:// URIを指定します。指定したファイルが現在のファイルになり、再生が始まります。\n"
     "ゆらねがすでに起動しているときは、そちらで再生します。\n"
     "\n"
-    "  -h, --help     この説明を表示して終了します\n"
+    "  -h, --help     使い方を表示して終了します\n"
     "  -V, --version  バージョンを表示して終了します\n";
 // clang-format on
 
