@@ -1,9 +1,10 @@
-// Any bytes as the registry store, the help file and the viewer's request
-// line: each reader answers, never crashes, and what it accepts holds
-// together.
+// Any bytes as the registry store, the help file, the viewer's request line
+// and a file name: each reader answers, never crashes, and what it accepts
+// holds together; a name's bytes come back whole, by name and by URI.
 #include "HelpDocument.h"
 #include "platform/help/HelpChannel.h"
 #include "platform/registry/Registry.h"
+#include "platform/runtime/BytePath.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,5 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (platform::help::parseTopicsRequest(platform::help::topicsRequest(*file).chopped(1)) !=
             file)
             std::abort();
+    const QString name = platform::pathFromBytes(bytes);
+    if (platform::pathBytes(name) != bytes || platform::pathInLine(name).contains(u'\n'))
+        std::abort();
+    const QString absolute = platform::pathFromBytes("/" + bytes);
+    if (platform::localFileOfUri(platform::fileUri(absolute)).path != absolute)
+        std::abort();
     return 0;
 }
