@@ -201,6 +201,17 @@ void tst_facts::settings() {
         }
         return;
     }
+    if (key == QLatin1String("SoundFont")) {
+        // What the program hands the sound module as its SoundFonts (main.cpp).
+        QVERIFY(byDefault.isNull());
+        for (const QString& value : {QString(), QStringLiteral("/s/gm.sf2;/s/gs.sf2")}) {
+            if (!value.isNull())
+                writeSettingsFile(stored + value.toUtf8() + "\n");
+            TestApp t;
+            QCOMPARE(platform::App().Settings.value(section, key), value);
+        }
+        return;
+    }
     QFAIL(qPrintable(
         QStringLiteral("no check of what [%1] %2 does: add one here").arg(section, key)));
 }

@@ -29,6 +29,7 @@ inline constexpr Setting Settings[] = {
     {"Position", "SetupLeft", nullptr},
     {"Position", "SetupTop", nullptr},
     {"MusicFile", "PlayFile", nullptr},
+    {"Sound", "SoundFont", nullptr},
     {"Setup", "chkFullName", "False"},
 };
 
@@ -37,6 +38,7 @@ struct Option {
     bool takesValue;
 };
 inline constexpr Option Options[] = {
+    {"--soundfont", true},
     {"-h", false},
     {"--help", false},
     {"-V", false},

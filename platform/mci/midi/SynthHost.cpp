@@ -86,8 +86,8 @@ bool loadSoundFont(fluid_synth_t* synth, const QString& path) {
     // it is a regular file, so that a FIFO there cannot hang the load.
     const MediaFault fault = openMediaFile(path).fault;
     const char* reason = fault.kind == FaultKind::NotFound ? "no such file"
-                         : fault ? "not a regular file that can be read"
-                                 : nullptr;
+                         : fault                           ? "not a regular file that can be read"
+                                                           : nullptr;
     // Its first bytes are looked at before a loader is given it: some loaders
     // say more than one line about a file not theirs.
     const QByteArray name = pathBytes(path);
