@@ -18,12 +18,8 @@ bool platformGiven(int argc, char** argv) {
     return false;
 }
 
-// The platform plugins' complaints: their own categories, and none or the
-// default one, which the Wayland plugin uses for "Failed to create wl_display".
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    const char* category = context.category ? context.category : "default";
-    if (type != QtFatalMsg &&
-        (std::strncmp(category, "qt.qpa", 6) == 0 || std::strcmp(category, "default") == 0))
+    if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0)
         return;
     // Qt's Wayland platform says it found no compositor with an errno
     // warning, outside its category.
