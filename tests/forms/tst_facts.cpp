@@ -97,7 +97,7 @@ float measured(const platform::Form& f, char what) {
 
 // The window the tag names, placed from the settings file as it is now.
 float placed(const Measure& m) {
-    TestApp t({}, {1600, 1200});
+    TestApp t(96, {1600, 1200});
     if (m.tag == QLatin1String("Setup"))
         form<frmMain>();
     frmAny f;
