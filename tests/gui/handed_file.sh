@@ -31,7 +31,7 @@ quick() {
 # The options and a start without any display.
 [ "$(quick --version)" = 0 ] && [ "$(cat "$work/quick.out")" = "ゆらね 0.50 (build 1018)" ] ||
     fail "--version: $(cat "$work/quick.out" "$work/quick.err")"
-[ "$(quick --help)" = 0 ] && grep -q '^usage: yrne \[FILE\]' "$work/quick.out" && [ ! -s "$work/quick.err" ] ||
+[ "$(quick --help)" = 0 ] && grep -q '^usage: yrne .*\[FILE\]$' "$work/quick.out" && [ ! -s "$work/quick.err" ] ||
     fail "--help: $(cat "$work/quick.out" "$work/quick.err")"
 [ "$(quick --no-such-option)" = 2 ] && grep -q '^usage: yrne' "$work/quick.err" && [ ! -s "$work/quick.out" ] ||
     fail "an unknown option: $(cat "$work/quick.out" "$work/quick.err")"
@@ -44,7 +44,7 @@ for short in -V -h; do
     [ "$(quick $short)" = 0 ] && [ -s "$work/quick.out" ] && [ ! -s "$work/quick.err" ] ||
         fail "$short: $(cat "$work/quick.out" "$work/quick.err")"
 done
-[ "$(LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 quick --help)" = 0 ] && grep -q '^使い方：yrne \[ファイル\]' "$work/quick.out" ||
+[ "$(LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 quick --help)" = 0 ] && grep -q '^使い方：yrne .*\[ファイル\]$' "$work/quick.out" ||
     fail "--help under a Japanese locale: $(cat "$work/quick.out" "$work/quick.err")"
 for option in --help --version; do
     rc=0
