@@ -33,6 +33,8 @@ private slots:
     void waveVariants_data();
     void waveVariants();
     void longWaveStreamsTheSameEveryRound();
+    void everyCodecRepeatsItsRounds_data();
+    void everyCodecRepeatsItsRounds();
     void pathWithDoubleQuote();
 
 private:
@@ -484,6 +486,39 @@ void TestPlayback::longWaveStreamsTheSameEveryRound() {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     QVERIFY(rms(rig.render(4800), 0, 4800) > 0.1);
     rig.send("close wavefile");
+}
+
+void TestPlayback::everyCodecRepeatsItsRounds_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("rate");
+    const int wav = SF_FORMAT_WAV;
+    QTest::newRow("16-bit 48 kHz") << (wav | SF_FORMAT_PCM_16) << 48000;
+    QTest::newRow("MS ADPCM 22.05 kHz") << (wav | SF_FORMAT_MS_ADPCM) << 22050;
+    // libsndfile cannot seek in these: the file is read again from its start.
+    QTest::newRow("G.721 8 kHz") << (wav | SF_FORMAT_G721_32) << 8000;
+    QTest::newRow("G.721 48 kHz") << (wav | SF_FORMAT_G721_32) << 48000;
+}
+
+void TestPlayback::everyCodecRepeatsItsRounds() {
+    QFETCH(int, format);
+    QFETCH(int, rate);
+    const QString file = rig.path(QString("codec%1-%2.wav").arg(format).arg(rate));
+    QVERIFY(fixtures::writeSine(file, format, 1, rate, 0.25));
+    mci::MediaFault fault;
+    auto decoder = mci::WaveDecoder::open(mci::openMediaFile(file).fd, fault);
+    QVERIFY(decoder);
+    const std::size_t round = decoder->frames();
+    std::vector<float> stream(2 * 3 * round), again(stream.size());
+    decoder->read(stream.data(), 3 * round);
+    // The third round sounds as the first; a start from 0 or part-way gives the stream again.
+    QVERIFY(rms(stream, 2 * round + 2400, 4800) > 0.1);
+    decoder->seek(0);
+    decoder->read(again.data(), 3 * round);
+    QVERIFY(stream == again);
+    decoder->seek(round / 2);
+    decoder->read(again.data(), round);
+    const double level = rms(again, 2400, 4800);
+    QVERIFY2(level > 0.1, qPrintable(QString::number(level)));
 }
 
 void TestPlayback::pathWithDoubleQuote() {

@@ -159,7 +159,7 @@ std::unique_ptr<WaveDecoder> WaveDecoder::open(UniqueFd fd, MediaFault& fault) {
 
 void WaveDecoder::refill() {
     if (sourceAt_ >= sourceFrames_) {
-        sf_seek(codec_->file, 0, SEEK_SET);
+        moveReaderTo(0);
         sourceAt_ = 0;
     }
     const auto n = std::size_t(std::min<std::uint64_t>(SOURCE_BLOCK, sourceFrames_ - sourceAt_));
@@ -181,6 +181,27 @@ void WaveDecoder::refill() {
     sourceAt_ += n;
     pendingAt_ = 0;
     pending_ = n;
+}
+
+void WaveDecoder::moveReaderTo(std::uint64_t at) {
+    if (sf_seek(codec_->file, sf_count_t(at), SEEK_SET) == sf_count_t(at))
+        return;
+    // The file was read whole once, so it opens again as it did.
+    sf_close(codec_->file);
+    SF_INFO info{};
+    codec_->file = lseek(fd_.get(), 0, SEEK_SET) == 0
+                       ? sf_open_fd(fd_.get(), SFM_READ, &info, SF_FALSE)
+                       : nullptr;
+    if (!codec_->file)
+        return; // what cannot be read plays as silence
+    sf_command(codec_->file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    const auto block = sf_count_t(source_.size() / std::size_t(channels_));
+    for (auto left = sf_count_t(at); left > 0;) {
+        const sf_count_t got = sf_readf_float(codec_->file, source_.data(), std::min(left, block));
+        if (got <= 0)
+            return;
+        left -= got;
+    }
 }
 
 void WaveDecoder::read(float* out, std::size_t frames) {
@@ -218,7 +239,7 @@ void WaveDecoder::seek(std::uint64_t frame) {
     const std::uint64_t outStep = std::uint64_t(SAMPLE_RATE) / common;
     const std::uint64_t steps = frame * std::uint64_t(rate_) / SAMPLE_RATE / inStep;
     sourceAt_ = std::min(steps * inStep, sourceFrames_);
-    sf_seek(codec_->file, sf_count_t(sourceAt_), SEEK_SET);
+    moveReaderTo(sourceAt_);
     pending_ = 0;
     if (codec_->converter)
         soxr_clear(codec_->converter);

@@ -60,6 +60,9 @@ private:
     WaveDecoder();
     // The next block of the file, mixed down; at its end, its start again.
     void refill();
+    // Puts the reader at file frame at. Codecs that cannot seek (G.721,
+    // G.723) are read again from the start, as far as at.
+    void moveReaderTo(std::uint64_t at);
 
     struct Codec; // the libsndfile reader and the libsoxr converter
     UniqueFd fd_;
