@@ -10,7 +10,11 @@ namespace platform {
 
 SSPanel::SSPanel(QWidget* container)
     : Control<QWidget>(container), back_(GetSysColor(COLOR_BTNFACE)),
-      fore_(GetSysColor(COLOR_BTNTEXT)) {}
+      fore_(GetSysColor(COLOR_BTNTEXT)) {
+    // It paints every pixel of itself: the clock's tick repaints only the
+    // panel, not the window beneath it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void SSPanel::setCaption(const QString& caption) {
     // The clock rewrites its caption on every tick; only a change is drawn.

@@ -38,8 +38,7 @@ void Lookahead::nextPeriod() {
     } else {
         // Finishing the builder's period takes in whatever the engine has
         // sent since it was begun, a restart at a device's end included.
-        const std::vector<float>& period = builder_.take();
-        std::copy(period.begin(), period.end(), playing_.begin());
+        builder_.take(playing_);
         building_ = false;
     }
     offset_ = 0;
@@ -60,9 +59,7 @@ void Lookahead::renderBatch() {
         if (i + 1 == BATCH)
             return;
         const bool ended = builder_.deviceEnded();
-        const std::vector<float>& period = builder_.take();
-        std::copy(period.begin(), period.end(),
-                  ready_[(readyFirst_ + readyCount_) % ready_.size()].begin());
+        builder_.take(ready_[(readyFirst_ + readyCount_) % ready_.size()]);
         ++readyCount_;
         building_ = false;
         if (ended)

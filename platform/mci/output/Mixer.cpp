@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <thread>
 
 namespace platform::mci {
@@ -12,6 +11,24 @@ namespace {
 // queue or among the leaving places: only when commands come faster than
 // whole blocks are rendered.
 constexpr auto GLANCE = std::chrono::microseconds(50);
+
+// Within full scale, NaN as silence, then the gain; without branches, so
+// that the compiler makes it a vector loop.
+inline float limited(float s, float gain) {
+    const float c = s > 1.0f ? 1.0f : (s < -1.0f ? -1.0f : s);
+    return (s == s ? c : 0.0f) * gain;
+}
+
+void limit(float* out, std::size_t samples, float gain) {
+    // Runs of a fixed length vectorize at -O2 too.
+    constexpr std::size_t RUN = 16;
+    std::size_t i = 0;
+    for (; i + RUN <= samples; i += RUN)
+        for (std::size_t j = i; j < i + RUN; ++j)
+            out[j] = limited(out[j], gain);
+    for (; i < samples; ++i)
+        out[i] = limited(out[i], gain);
+}
 
 } // namespace
 
@@ -146,9 +163,7 @@ Mixer::Block Mixer::render(float* out, std::size_t frames) {
     // However loud the file, what leaves is within full scale; a float Wave
     // file may even hold NaNs, which leave as silence. The gain comes after
     // the limit, so that it scales what would have been heard.
-    const float gain = gain_.load(std::memory_order_relaxed);
-    for (float* s = out; s != out + OUTPUT_CHANNELS * n; ++s)
-        *s = std::isnan(*s) ? 0.0f : std::clamp(*s, -1.0f, 1.0f) * gain;
+    limit(out, OUTPUT_CHANNELS * n, gain_.load(std::memory_order_relaxed));
     framesRendered_ += n;
     if (b.ended && onEnd_)
         onEnd_();

@@ -24,10 +24,10 @@ void PeriodBuilder::finish() {
     }
 }
 
-const std::vector<float>& PeriodBuilder::take() {
+void PeriodBuilder::take(std::vector<float>& into) {
     finish();
     taken_ = true;
-    return period_;
+    period_.swap(into);
 }
 
 } // namespace platform::mci

@@ -21,8 +21,9 @@ public:
     bool build() YRNE_REQUIRES(RENDER_THREAD);
     // Fills what is left of the period, devices standing as they do.
     void finish() YRNE_REQUIRES(RENDER_THREAD);
-    // The full period; the next build() starts a new one.
-    const std::vector<float>& take() YRNE_REQUIRES(RENDER_THREAD);
+    // Hands the full period over in exchange for into's room (of a period's
+    // size), without a copy; the next build() starts a new one.
+    void take(std::vector<float>& into) YRNE_REQUIRES(RENDER_THREAD);
     // Whether a device reached its end in this period, at its last frame too.
     bool deviceEnded() const YRNE_REQUIRES(RENDER_THREAD) { return ended_; }
 
